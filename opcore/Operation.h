@@ -1,0 +1,66 @@
+// COperation: the abstract base of every operation.
+//
+// The exported functions drive an operation only through these virtual
+// functions, in this order of the virtual table: CheckNoValue, the
+// destructor, Execute, Initialize, Terminate, Reset.
+//
+// No-value convention: at construction an operation captures the values its
+// caller's cells hold as no-value markers.  An operand whose current value
+// matches its marker has no value.  The no-value twin of a class (see
+// NoValueTwin) runs CheckNoValue before computing and yields no value for
+// such a sample; the plain class computes with the marker like any value.
+#pragma once
+
+#include <cstdarg>
+
+#include "opcore/DataType.h"
+
+namespace Tarvano::Operation {
+
+class COperation {
+ public:
+  // False when an operand the class tests has no value; the class's own rule
+  // decides what it writes before it returns false.
+  virtual bool CheckNoValue() = 0;
+  virtual ~COperation() = 0;
+  // Computes one sample; false when the sample produced no fresh value.
+  virtual bool Execute() = 0;
+  // Receives the parameters named by paramTypes.  The list is positioned on
+  // the first parameter; an implementation reads from its own va_copy.
+  virtual bool Initialize(const char* paramTypes, va_list args) = 0;
+  virtual bool Terminate() { return true; }
+  virtual void Reset() {}
+};
+
+inline COperation::~COperation() = default;
+
+// Marker match of a floating operand: a NaN marker matches every NaN, any
+// other marker matches by ordered comparison (so +0 matches -0).
+bool EqualsNoValue(Float32 value, Float32 marker);
+bool EqualsNoValue(Float64 value, Float64 marker);
+
+// Marker match in the operand's own type: exact for integers.
+template <class T>
+bool MatchesNoValue(T value, T marker) {
+  if constexpr (std::is_floating_point_v<T>) {
+    return EqualsNoValue(value, marker);
+  } else {
+    return value == marker;
+  }
+}
+
+// The standard no-value twin C<Name>NV of an operation class C<Name>: the
+// same constructor, and an Execute that runs CheckNoValue (through the
+// virtual table) first and computes only when every operand has a value.
+template <class Plain>
+class NoValueTwin : public Plain {
+ public:
+  using Plain::Plain;
+
+  bool Execute() override {
+    if (!this->CheckNoValue()) return false;
+    return Plain::Execute();
+  }
+};
+
+}  // namespace Tarvano::Operation
