@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 #include <type_traits>
 
 #include "ops/elementwise/Functions.h"
@@ -23,14 +24,22 @@ constexpr bool IsZero(T b) {
   return b == T(0);  // ordered: +0.0 and -0.0 are zero, a NaN is not
 }
 
+// The floating operation in double precision, rounded once to T, or the
+// integer operation in T's own rules (a generic lambda, so it is
+// instantiated for integer types only).
+template <class T, class FloatOp, class IntegerOp>
+T Compute(T a, T b, FloatOp floatOp, IntegerOp integerOp) {
+  if constexpr (std::is_floating_point_v<T>) {
+    return static_cast<T>(floatOp(static_cast<double>(a), static_cast<double>(b)));
+  } else {
+    return integerOp(a, b);
+  }
+}
+
 struct Plus {
   template <class T>
   static bool Apply(T a, T b, T& r) {
-    if constexpr (std::is_floating_point_v<T>) {
-      r = static_cast<T>(static_cast<double>(a) + static_cast<double>(b));
-    } else {
-      r = WrappingAdd(a, b);
-    }
+    r = Compute(a, b, std::plus<>{}, [](auto x, auto y) { return WrappingAdd(x, y); });
     return true;
   }
 };
@@ -38,11 +47,7 @@ struct Plus {
 struct Minus {
   template <class T>
   static bool Apply(T a, T b, T& r) {
-    if constexpr (std::is_floating_point_v<T>) {
-      r = static_cast<T>(static_cast<double>(a) - static_cast<double>(b));
-    } else {
-      r = WrappingSubtract(a, b);
-    }
+    r = Compute(a, b, std::minus<>{}, [](auto x, auto y) { return WrappingSubtract(x, y); });
     return true;
   }
 };
@@ -50,11 +55,7 @@ struct Minus {
 struct Multiply {
   template <class T>
   static bool Apply(T a, T b, T& r) {
-    if constexpr (std::is_floating_point_v<T>) {
-      r = static_cast<T>(static_cast<double>(a) * static_cast<double>(b));
-    } else {
-      r = WrappingMultiply(a, b);
-    }
+    r = Compute(a, b, std::multiplies<>{}, [](auto x, auto y) { return WrappingMultiply(x, y); });
     return true;
   }
 };
@@ -63,11 +64,7 @@ struct Divide {
   template <class T>
   static bool Apply(T a, T b, T& r) {
     if (IsZero(b)) return false;
-    if constexpr (std::is_floating_point_v<T>) {
-      r = static_cast<T>(static_cast<double>(a) / static_cast<double>(b));
-    } else {
-      r = TruncatingDivide(a, b);
-    }
+    r = Compute(a, b, std::divides<>{}, [](auto x, auto y) { return TruncatingDivide(x, y); });
     return true;
   }
 };
@@ -76,11 +73,7 @@ struct Modulo {
   template <class T>
   static bool Apply(T a, T b, T& r) {
     if (IsZero(b)) return false;
-    if constexpr (std::is_floating_point_v<T>) {
-      r = static_cast<T>(std::fmod(static_cast<double>(a), static_cast<double>(b)));
-    } else {
-      r = TruncatingRemainder(a, b);
-    }
+    r = Compute(a, b, [](double x, double y) { return std::fmod(x, y); }, [](auto x, auto y) { return TruncatingRemainder(x, y); });
     return true;
   }
 };
