@@ -7,5 +7,13 @@
 namespace Tarvano::Operation {
 
 extern const FamilyRows kArithmeticRows;
+extern const FamilyRows kSelectionRows;
+extern const FamilyRows kMathRows;
+extern const FamilyRows kLogicRows;
+extern const FamilyRows kComparisonRows;
+extern const FamilyRows kBitsRows;
+extern const FamilyRows kNoValueTestRows;
+extern const FamilyRows kCastRows;
+extern const FamilyRows kBitFieldRows;
 
 }  // namespace Tarvano::Operation

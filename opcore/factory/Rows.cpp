@@ -7,6 +7,14 @@ namespace {
 
 const FamilyRows* const kFamilies[] = {
     &kArithmeticRows,
+    &kSelectionRows,
+    &kMathRows,
+    &kLogicRows,
+    &kComparisonRows,
+    &kBitsRows,
+    &kNoValueTestRows,
+    &kCastRows,
+    &kBitFieldRows,
 };
 
 std::span<const Row> RowsOf(const FamilyRows& family, RowList list) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <span>
+#include <type_traits>
 
 #include "opcore/factory/Builder.h"
 
@@ -88,6 +89,24 @@ struct BooleanBinaryOf {
   template <class A>
   static COperation* Build(bool twin, void* const* h) {
     return NewPlainOrTwin<Plain<UInt16, A, A>, Twin<UInt16, A, A>, UInt16, A, A>(twin, h);
+  }
+};
+
+// C<R,A> from holders (R, A), for a build point keyed by two types (OfPairs);
+// a pair that Admits<R,A>::value refuses is never asked for and builds nothing.
+template <class, class>
+struct AnyPair : std::true_type {};
+
+template <template <class, class> class Plain, template <class, class> class Twin,
+          template <class, class> class Admits = AnyPair>
+struct PairOf {
+  template <class R, class A>
+  static COperation* Build(bool twin, void* const* h) {
+    if constexpr (Admits<R, A>::value) {
+      return NewPlainOrTwin<Plain<R, A>, Twin<R, A>, R, A>(twin, h);
+    } else {
+      return nullptr;
+    }
   }
 };
 

@@ -10,6 +10,10 @@
 
 namespace Tarvano::Testing {
 
+// Tag: Create runs while every operand holder is null, so no operand has a
+// marker; the holders point at the cells from then on.
+struct WithoutOperandMarkers {};
+
 template <class R, class... Operands>
 class TypedOperation {
  public:
@@ -19,11 +23,14 @@ class TypedOperation {
   TypedOperation(std::uint8_t nvMode, const char* name, const char* typeSig, R resultMarker,
                  Operands... markers)
       : m_result(resultMarker), m_operands(markers...) {
-    m_resultHolder = &m_result;
-    m_operandHolders = std::apply([](Operands&... cells) { return std::make_tuple(&cells...); }, m_operands);
-    m_handle = std::apply(
-        [&](Operands*&... holders) { return Create(nvMode, name, typeSig, &m_resultHolder, &holders...); },
-        m_operandHolders);
+    PointHoldersAtCells();
+    CreateOverHolders(nvMode, name, typeSig);
+  }
+  TypedOperation(WithoutOperandMarkers, std::uint8_t nvMode, const char* name, const char* typeSig,
+                 R resultMarker = R{})
+      : m_result(resultMarker) {
+    CreateOverHolders(nvMode, name, typeSig);
+    PointHoldersAtCells();
   }
   ~TypedOperation() { Dispose(m_handle); }
   TypedOperation(const TypedOperation&) = delete;
@@ -43,10 +50,20 @@ class TypedOperation {
   auto& OperandHolder() { return std::get<I>(m_operandHolders); }
 
  private:
+  void PointHoldersAtCells() {
+    m_operandHolders = std::apply([](Operands&... cells) { return std::make_tuple(&cells...); }, m_operands);
+  }
+  void CreateOverHolders(std::uint8_t nvMode, const char* name, const char* typeSig) {
+    m_resultHolder = &m_result;
+    m_handle = std::apply(
+        [&](Operands*&... holders) { return Create(nvMode, name, typeSig, &m_resultHolder, &holders...); },
+        m_operandHolders);
+  }
+
   R m_result;
-  std::tuple<Operands...> m_operands;
+  std::tuple<Operands...> m_operands{};
   R* m_resultHolder = nullptr;
-  std::tuple<Operands*...> m_operandHolders;
+  std::tuple<Operands*...> m_operandHolders{};
   OperationHandle m_handle = nullptr;
 };
 

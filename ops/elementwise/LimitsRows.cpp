@@ -1,0 +1,32 @@
+#include "opcore/factory/BuildPoints.h"
+#include "ops/elementwise/Limits.h"
+
+namespace Tarvano::Operation {
+namespace {
+
+// C<T> from holders (UInt16, T, T): result, value, limit.
+template <template <class> class Plain, template <class> class Twin>
+struct SwitchOf {
+  template <class T>
+  static COperation* Build(bool twin, void* const* h) {
+    return NewPlainOrTwin<Plain<T>, Twin<T>, UInt16, T, T>(twin, h);
+  }
+};
+
+// C<T> from holders (UInt16, T, T, T): result, value, upper, lower.
+template <template <class> class Plain, template <class> class Twin>
+struct Switch2Of {
+  template <class T>
+  static COperation* Build(bool twin, void* const* h) {
+    return NewPlainOrTwin<Plain<T>, Twin<T>, UInt16, T, T, T>(twin, h);
+  }
+};
+
+}  // namespace
+
+constexpr Builder kBuildUpperLimit = Of<FloatTypes, SwitchOf<CUpperLimit, CUpperLimitNV>>;
+constexpr Builder kBuildUpperLimit2 = Of<FloatTypes, Switch2Of<CUpperLimit2, CUpperLimit2NV>>;
+constexpr Builder kBuildLowerLimit = Of<FloatTypes, SwitchOf<CLowerLimit, CLowerLimitNV>>;
+constexpr Builder kBuildLowerLimit2 = Of<FloatTypes, Switch2Of<CLowerLimit2, CLowerLimit2NV>>;
+
+}  // namespace Tarvano::Operation

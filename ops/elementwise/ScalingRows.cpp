@@ -1,0 +1,9 @@
+#include "opcore/factory/BuildPoints.h"
+#include "opcore/factory/Rows.h"
+#include "ops/elementwise/Scaling.h"
+
+namespace Tarvano::Operation {
+
+constexpr Builder kBuildPhysToFloat = OfPairs<FloatTypes, AllTypes, PairOf<CPhysToFloat, CPhysToFloatNV>>;
+
+}  // namespace Tarvano::Operation
