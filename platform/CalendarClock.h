@@ -29,4 +29,10 @@ CalendarTime GetSystemTime();
 CalendarTime GetLocalTime();
 void SetCalendarSource(CalendarSource source);
 
+// Seconds since 2000-01-01 00:00:00 of the fields, taken as they stand (no
+// zone conversion), with millisecond resolution.  The difference of the
+// 100-ns counts since 1601 is unsigned, so a time before 2000 wraps to a huge
+// value (about 1.8e12) instead of a negative one.
+double SecondsSince2000(const CalendarTime& time);
+
 }  // namespace Tarvano::Platform
