@@ -98,4 +98,13 @@ enum OperatorType : long {
 // other type.
 COperator* NewOperator(long type);
 
+// The built-in half of the operator catalogue export: copies the symbol of
+// type `index` (0 to 78) with its terminator into `symbol` and its
+// description text, cut to fit, into `description`.  Result::kFail for an
+// index above 78 or a symbol that does not fit (the symbol buffer then holds
+// an empty text if it has room for one, the description is untouched).  A
+// size of 0 writes nothing.
+long GetBuiltInOperatorTypeInfo(unsigned long index, wchar_t* symbol, unsigned long symbolSize,
+                                wchar_t* description, unsigned long descriptionSize);
+
 }  // namespace Tarvano::Formula

@@ -1,6 +1,8 @@
 // The structural elements "(", ")" and ";": operators without argument
 // slots that the parser uses to group and separate, never linked into the
-// tree.  They are always ready (Init answers 1 whether linked or not).
+// tree.  They are always ready (Init answers 1 whether linked or not) and,
+// like any element without arguments, refuse one with
+// Result::kTakesNoArgument.
 #pragma once
 
 #include "TavFormulaWorkspace.h"
@@ -26,6 +28,7 @@ class CStructuralElement final : public COperator {
   }
   const wchar_t* GetName() const override { return Pick(L"(", L")", L";"); }
   int Init() override { return 1; }
+  long SetNextElement(CElement* argument) override { return CElement::SetNextElement(argument); }
   long GetOperatorType() const override { return Pick(0L, 1L, 81L); }
 
  private:

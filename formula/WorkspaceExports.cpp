@@ -2,22 +2,16 @@
 // its workspace handle first (kInvalidHandle) unless its contract says
 // otherwise; none catches an exception.
 #include "TavFormula.h"
-#include "formula/Globals.h"
+#include "formula/HandleLookup.h"
 
 using Tarvano::Formula::CFormulaWorkspace;
 using Tarvano::Formula::g_Workspaces;
+using Tarvano::Formula::WithWorkspace;
 namespace Result = Tarvano::Formula::Result;
 
 namespace {
 
-// Runs `action` on the workspace of a valid handle; kInvalidHandle otherwise.
-template <class Action>
-long WithWorkspace(long workspace, Action action) {
-  CFormulaWorkspace* found = g_Workspaces.GetAt(workspace);
-  return found != nullptr ? action(*found) : Result::kInvalidHandle;
-}
-
-// The same for the actions that cannot fail.
+// WithWorkspace for the actions that cannot fail.
 template <class Action>
 long Update(long workspace, Action action) {
   return WithWorkspace(workspace, [&](CFormulaWorkspace& w) {

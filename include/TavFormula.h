@@ -6,10 +6,10 @@
 // rate, time stamp and the switch for adding unknown names on the fly, and
 // parses and calculates formulas against it.
 //
-// Handles: workspaces are `long` indexes into one process-wide table.  A
-// handle is valid while it is not negative, below the table size and names an
-// occupied slot; deleting a workspace leaves a hole that the next
-// AddWorkspace reuses (the lowest hole first).
+// Handles: workspaces and formulas are `long` indexes into a process-wide
+// table each.  A handle is valid while it is not negative, below the table
+// size and names an occupied slot; deleting an object leaves a hole that the
+// next addition reuses (the lowest hole first).
 //
 // Results: every function returns a result code, 0 for success; each failure
 // code is the engine's 32-bit pattern sign-extended, so every failure is
@@ -82,6 +82,19 @@ inline constexpr long kInitFailed = Code(0xE200000A);
 
 }  // namespace Tarvano::Formula::Result
 
+// What GetElementTypeOfFormula answers.
+namespace Tarvano::Formula::ElementType {
+
+inline constexpr long kNone = -1;
+inline constexpr long kBuiltInOperator = 0;  // also a bracket or ";"
+inline constexpr long kUserFunction = 1;
+inline constexpr long kUserObject = 2;
+inline constexpr long kConstantDouble = 16;  // a number, PI, SYSTEMRATE
+inline constexpr long kInternalDouble = 17;  // SYSTEMTIME, LOCALTIME
+inline constexpr long kVariableDouble = 18;
+
+}  // namespace Tarvano::Formula::ElementType
+
 extern "C" {
 
 // Workspaces.  AddWorkspace writes the new handle: no variables, the system
@@ -134,5 +147,154 @@ TAV_FORMULA_API long TAV_STDCALL GetVariableInfoOfWorkspaceEx(long workspace, lo
                                                              unsigned long nameLength, wchar_t* alias,
                                                              unsigned long aliasLength, wchar_t* description,
                                                              unsigned long descriptionLength);
+
+// Formulas.  Formula handles follow the rule of workspace handles in their
+// own table; an invalid one gives kInvalidHandle, checked before the
+// workspace handle.  AddFormula writes the handle of a new formula that
+// calculates the double no-value until it is parsed.  DeleteFormula answers
+// kFail for a handle outside the table and 0 for an empty slot.
+TAV_FORMULA_API long TAV_STDCALL AddFormula(long* formula);
+TAV_FORMULA_API long TAV_STDCALL DeleteFormula(long formula);
+// Parses `text` against the workspace, replacing the formula's previous
+// parse; a failed parse leaves a formula that calculates the no-value.
+// `errorPosition` (optional) receives 0xFFFF, or for a refused token its
+// first character, for a token that may not follow its neighbour the
+// character after it, for an argument error the element index of the start
+// element.  Limits: 65535 characters, 65535 elements counting the brackets
+// the parser adds, nesting 1000 deep (kTooManyElements).
+TAV_FORMULA_API long TAV_STDCALL ParseFormula(long formula, long workspace, const wchar_t* text,
+                                             unsigned short* errorPosition);
+// Loads the libraries of the formula's external operations; call it before
+// the first calculation.  The first failure of an element, else 0.
+TAV_FORMULA_API long TAV_STDCALL PrepareFormula(long formula);
+// Restarts the stateful operators (integrals, edges, counters, ...); kFail
+// when one cannot be reset.
+TAV_FORMULA_API long TAV_STDCALL ResetFormula(long formula);
+// Writes the formula's value for the current sample (the variable cells and
+// the workspace time stamp as the host set them): the double no-value when
+// the formula holds no parse.  Allocates nothing.
+TAV_FORMULA_API long TAV_STDCALL CalculateFormula(long formula, double* result);
+
+// Parses into a temporary formula, deleted before the call returns.
+// ParseFormulaOfWorkspace: a syntax check; the result of the parse.
+TAV_FORMULA_API long TAV_STDCALL ParseFormulaOfWorkspace(long workspace, const wchar_t* text,
+                                                        unsigned short* errorPosition);
+// A parse in which quoted names that match no variable do not stop the
+// parse.  A failed parse returns its code and writes nothing else.  With
+// *count not 0 (the capacity of `ids`; a null count counts as 0): below the
+// number of variable elements (every occurrence) it is kIdBufferTooSmall;
+// otherwise *count receives that number and `ids`, unless null, their ids in
+// text order (-1 for an unknown name).  CheckConstant also writes
+// *isConstant (1 without start element).  kUnknownVariable when unknown
+// names were met, else 0.
+TAV_FORMULA_API long TAV_STDCALL ParseFormulaOfWorkspaceEx(long workspace, const wchar_t* text,
+                                                          unsigned short* errorPosition, unsigned short* count,
+                                                          long* ids);
+TAV_FORMULA_API long TAV_STDCALL ParseFormulaOfWorkspaceCheckConstant(long workspace, const wchar_t* text,
+                                                                     unsigned short* errorPosition,
+                                                                     unsigned short* count, long* ids,
+                                                                     long* isConstant);
+// Parses, copies the parsed text (tree names, 1024 characters with the
+// terminator; after a failure the elements made so far) into
+// `parsedFormula`, and writes one calculation into *result (0.0 after a
+// failed parse).  The formula is neither prepared nor reset.
+TAV_FORMULA_API long TAV_STDCALL ParseAndCalculateFormulaOfWorkspace(long workspace, const wchar_t* text,
+                                                                    unsigned short* errorPosition, double* result,
+                                                                    wchar_t* parsedFormula);
+// Copies `source` with every id reference "@id@" replaced by the quoted
+// name of the variable ("" when none has the id): kUnknownVariable for an id
+// that is not a 32-bit number, kDestinationTooSmall when the text and its
+// terminator do not fit `length` characters.
+TAV_FORMULA_API long TAV_STDCALL GetVisibleFormulaFromFormulaOfWorkspace(long workspace, const wchar_t* source,
+                                                                        wchar_t* destination,
+                                                                        unsigned long length);
+
+// Inspecting a parsed formula.  `element` indexes the formula's elements in
+// text order, the brackets the parser adds included; an index beyond them
+// is answered like an element of no kind.  Each function returns 0 after the
+// formula handle check unless a copy fails.
+// The index of the start element, -1 without one ("1+2": 2).
+TAV_FORMULA_API long TAV_STDCALL GetStartElementOfFormula(long formula, long* index);
+// For an operator: its filled leading argument slots, plus 1 for the left
+// operand of an infix operator; else 0.
+TAV_FORMULA_API long TAV_STDCALL GetElementCountOfFormulaElement(long formula, unsigned short element,
+                                                                unsigned long* count);
+// For an operator: the element index of its operand number `argument`, in
+// text order (for an infix operator 0 is the left operand); -1 for an empty
+// or missing one and for any other element.
+TAV_FORMULA_API long TAV_STDCALL GetElementIndexOfFormulaElement(long formula, unsigned short element,
+                                                                unsigned long argument, long* index);
+// One of Tarvano::Formula::ElementType.
+TAV_FORMULA_API long TAV_STDCALL GetElementTypeOfFormula(long formula, unsigned short element, long* type);
+// The value of a constant double operand (a number, PI, SYSTEMRATE); else 0.0.
+TAV_FORMULA_API long TAV_STDCALL GetConstantDoubleOfFormula(long formula, unsigned short element, double* value);
+// For a built-in double operand its constant type (PI 0, SYSTEMRATE 1,
+// SYSTEMTIME 2, LOCALTIME 3, a number 6); else -1.
+TAV_FORMULA_API long TAV_STDCALL GetInternalDoubleOfFormula(long formula, unsigned short element, long* type);
+// For a variable its id and (when `rate` is not null) its rate; else -1 and
+// 0.0.  WithName also copies a variable's name when `name` is not null
+// (kFail when it does not fit); other elements leave `name` untouched.
+TAV_FORMULA_API long TAV_STDCALL GetVariableDoubleOfFormula(long formula, unsigned short element, long* id,
+                                                           double* rate);
+TAV_FORMULA_API long TAV_STDCALL GetVariableDoubleOfFormulaWithName(long formula, unsigned short element, long* id,
+                                                                   double* rate, wchar_t* name,
+                                                                   unsigned long nameLength);
+// For an operator its type id (0 "(", 1 ")", 81 ";", 80 an external
+// operation, else the catalogue's); else -1.
+TAV_FORMULA_API long TAV_STDCALL GetOperatorOfFormula(long formula, unsigned short element, long* type);
+
+// Catalogues: the operator types (ids 0 to 78, then the registered external
+// operations) and the operand types (PI, SYSTEMRATE, SYSTEMTIME, LOCALTIME,
+// SAMPLERATE(), SAMPLETIME()).  An info call copies the type's symbol
+// (kFail when it does not fit) and its description, cut to the buffer; kFail
+// for an index beyond the catalogue.  A length of 0 writes nothing.
+TAV_FORMULA_API long TAV_STDCALL GetOperatorTypeCount(unsigned long* count);
+TAV_FORMULA_API long TAV_STDCALL GetOperatorTypeInfo(unsigned long index, wchar_t* symbol,
+                                                    unsigned long symbolLength, wchar_t* description,
+                                                    unsigned long descriptionLength);
+TAV_FORMULA_API long TAV_STDCALL GetConstantTypeCount(unsigned long* count);
+TAV_FORMULA_API long TAV_STDCALL GetConstantTypeInfo(unsigned long index, wchar_t* symbol,
+                                                    unsigned long symbolLength, wchar_t* description,
+                                                    long descriptionLength);
+
+// External operations: operations of the host's own, computed by a library
+// it names, registered once per process and written in formulas by their
+// name (the name up to and including its "(" must follow a token the
+// formula language does not know: a name beginning with a keyword, a digit
+// or a symbol can never match; a name without "(" never does).  Register
+// operands before initialisation parameters.  A formula using them must be
+// prepared (PrepareFormula) before it calculates anything but the no-value;
+// each use loads its own reference to the library.  Delete every such
+// formula, and then the registered operations (DeleteExternalOperations),
+// before the process exits: at exit the library's own data may be gone
+// before the formulas' destruction calls its exit and destroy functions.
+//
+// AddExternalOperation registers a function-style operation without library
+// (its preparation fails with kLibraryNotLoaded); `reserved` is not used.
+// The add functions give kFail for a null name or a full registry (65535
+// operations).  A null key or path counts as empty, a null or empty init,
+// exit, create, destroy or reset name as none.
+TAV_FORMULA_API long TAV_STDCALL AddExternalOperation(const wchar_t* name, const wchar_t* key,
+                                                     const wchar_t* description, unsigned long reserved);
+TAV_FORMULA_API long TAV_STDCALL AddUserFunction(const wchar_t* name, const wchar_t* key, const wchar_t* description,
+                                                const wchar_t* library, const wchar_t* initFunction,
+                                                const wchar_t* exitFunction, const wchar_t* calculateFunction);
+TAV_FORMULA_API long TAV_STDCALL AddUserObject(const wchar_t* name, const wchar_t* key, const wchar_t* description,
+                                              const wchar_t* library, const wchar_t* createFunction,
+                                              const wchar_t* destroyFunction, const wchar_t* initFunction,
+                                              const wchar_t* exitFunction, const wchar_t* calculateFunction,
+                                              const wchar_t* resetFunction);
+// Appends a parameter to the operation registered last: `kind` 0 an
+// initialisation parameter (`type` limits the constants it accepts, `value`
+// is its default), 0x10 an operand, 0x8010 an optional operand.  kFail with
+// no operation registered; kInvalidArgument for another kind.
+TAV_FORMULA_API long TAV_STDCALL AddParameterToExternalOperator(long kind, long type, double value);
+// Deletes every registered operation; parsed formulas keep their copies.
+TAV_FORMULA_API long TAV_STDCALL DeleteExternalOperations();
+// For an external operation at `element` of a formula: its key into `key`,
+// then its library path into `library`, both of `length` characters (kFail
+// when a text does not fit); for any other element nothing is written.
+TAV_FORMULA_API long TAV_STDCALL GetExternalOperatorOfFormula(long formula, unsigned short element, wchar_t* key,
+                                                             wchar_t* library, unsigned long length);
 
 }  // extern "C"

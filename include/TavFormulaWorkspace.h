@@ -74,6 +74,27 @@ class TAV_FORMULA_API CFormulaWorkspace {
   CElement* FindVariableDoubleByName(const wchar_t* name);
   CElement* FindVariableDoubleById(long id);
 
+  // The registry of external operations, shared by every workspace.  Each
+  // registration appends one operation; the parser tries them in that
+  // order.  A null name gives kFail, as does a full registry (65535
+  // operations); a refused registration leaves nothing behind.
+  static long AddGlobalUserFunction(const wchar_t* name, const wchar_t* key, const wchar_t* description,
+                                    const wchar_t* dllPath, const wchar_t* initFunction,
+                                    const wchar_t* exitFunction, const wchar_t* calcFunction);
+  static long AddGlobalUserObject(const wchar_t* name, const wchar_t* key, const wchar_t* description,
+                                  const wchar_t* dllPath, const wchar_t* createFunction,
+                                  const wchar_t* destroyFunction, const wchar_t* initFunction,
+                                  const wchar_t* exitFunction, const wchar_t* calcFunction,
+                                  const wchar_t* resetFunction);
+  // Appends a parameter to the operation registered last: kind 0 an
+  // initialisation parameter of `type` with the default `value`, 0x10 an
+  // operand, 0x8010 an optional operand.  kFail with no operation
+  // registered, kInvalidArgument for another kind.
+  static long AddParameterToGlobalUserOperation(long kind, long type, double value);
+  static unsigned long GetExternalOperatorCount();
+  // Deletes every registered operation; formulas keep their own copies.
+  static long ClearExternalOperations();
+
   static double m_dNoValueValue;  // a quiet NaN (0x7FFFFFFFFFFFFFFF) from load on
   static const std::uint16_t m_wNoValueValue;    // 0xFFFF
   static const std::uint32_t m_dwNoValueValue;   // 0xFFFFFFFF

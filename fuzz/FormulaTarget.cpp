@@ -1,0 +1,316 @@
+// Fuzz target of the formula language, driven through the exported functions
+// only, as a host passing hand-typed formulas would drive them.
+//
+// Input: four header bytes, then the formula text.
+//   byte 0  flags: bit 0 adds unknown names for the first parse (the second
+//           parse toggles it); bits 1-2 choose the double no-value; bit 3
+//           changes the no-value between two samples; bit 4 repeats the
+//           text to the 65535-character limit, bit 5 to one
+//           character beyond
+//   byte 1  the decimal separator, byte 2 the thousands separator (0: none)
+//   byte 3  rotates the sample values of the variables
+//   text    one character per byte (Latin-1); byte 255 and the next four
+//           bytes give one character of any 32-bit value
+// One run: a workspace with four variables, a formula parsed, prepared,
+// calculated over samples, reset, inspected through every inspection
+// function, parsed again; the temporary parses (checking, collecting,
+// parse-and-calculate) and the visible formula; then the workspace is
+// deleted under the formula, which must calculate the no-value, and both
+// are deleted.  A repeated text is parsed and inspected, and parsed once
+// more collecting names, so that a run stays within the fuzzer's second per
+// input.  Two external
+// operations without library are registered for the run, so their names
+// parse, and deleted after the formula.
+//
+// Besides the sanitizers, the target checks: every function answers 0 or a
+// negative code; an unparsed formula and one whose workspace was deleted
+// calculate the no-value; element indexes name elements or are -1; copied
+// texts end within their buffers, and a length of 0 writes nothing.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "TavFormula.h"
+#include "fuzz/ByteReader.h"
+
+namespace Tarvano::Fuzz {
+namespace {
+
+namespace ElementType = Formula::ElementType;
+
+constexpr std::size_t kMaxText = 65535;
+constexpr std::size_t kShortText = 4096;  // what libFuzzer makes by default
+constexpr unsigned long kParsedTextLength = 1024;
+constexpr unsigned short kMaxElements = 65535;
+constexpr std::uint8_t kWideCharacterEscape = 255;
+constexpr wchar_t kSentinel = L'\x2603';
+
+constexpr std::array<std::uint64_t, 4> kNoValues = {
+    0x7FFFFFFFFFFFFFFF,                   // the value from load on
+    std::bit_cast<std::uint64_t>(0.0),    // collides with ordinary results
+    std::bit_cast<std::uint64_t>(-1.0),
+    0xFFF8000000000001,                   // another NaN
+};
+constexpr std::array<double, 8> kSampleValues = {1.5, -2.0, 0.0, 1e308, -0.0, 3.0, -1e-310, 7.0};
+
+void Require(bool holds, const char* rule) {
+  if (holds) return;
+  std::fprintf(stderr, "formula target: broken rule: %s\n", rule);
+  std::abort();
+}
+
+void RequireCode(long code) { Require(code <= 0, "every function answers 0 or a negative code"); }
+
+std::wstring ReadText(ByteReader& in) {
+  std::wstring text;
+  while (!in.AtEnd()) {
+    const std::uint8_t b = in.Byte();
+    text.push_back(b == kWideCharacterEscape ? static_cast<wchar_t>(in.Bits<std::int32_t>()) : wchar_t{b});
+  }
+  return text;
+}
+
+// Repeats `text` (never empty) to exactly `length` characters.
+std::wstring RepeatedTo(const std::wstring& text, std::size_t length) {
+  std::wstring repeated;
+  repeated.reserve(length);
+  while (repeated.size() < length) repeated.append(text, 0, length - repeated.size());
+  return repeated;
+}
+
+void RegisterExternalOperations() {
+  RequireCode(AddExternalOperation(L"ext(;)", L"ext key", L"an operand and an optional one", 0));
+  RequireCode(AddParameterToExternalOperator(0x10, 0, 0.0));
+  RequireCode(AddParameterToExternalOperator(0x8010, 0, 0.0));
+  RequireCode(AddUserFunction(L"Gain(;)", L"gain", L"an operand and an integer", L"/nonexistent/libgain.so",
+                              L"GainInit", L"GainExit", L"GainCalculate"));
+  RequireCode(AddParameterToExternalOperator(0x10, 0, 0.0));
+  RequireCode(AddParameterToExternalOperator(0, 5, 2.0));
+}
+
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// A text buffer of exactly `length` characters on the heap, so that
+// AddressSanitizer sees every write beyond it; with length 0 one character
+// that must keep its sentinel.
+class TextBuffer {
+ public:
+  explicit TextBuffer(unsigned long length) : m_length(length), m_chars(std::max(length, 1ul), kSentinel) {}
+  wchar_t* Data() { return m_chars.data(); }
+  unsigned long Length() const { return m_length; }
+  // After a copy that succeeded, or any copy with length 0.
+  void CheckTerminated() const {
+    if (m_length == 0) {
+      Require(m_chars[0] == kSentinel, "a length of 0 writes nothing");
+      return;
+    }
+    Require(std::wmemchr(m_chars.data(), L'\0', m_length) != nullptr, "a copied text ends within its buffer");
+  }
+
+ private:
+  unsigned long m_length;
+  std::vector<wchar_t> m_chars;
+};
+
+void CheckCopy(long code, const TextBuffer& buffer) {
+  RequireCode(code);
+  if (code == 0 || buffer.Length() == 0) buffer.CheckTerminated();
+}
+
+class Run {
+ public:
+  Run(std::uint8_t flags, std::uint8_t rotation, std::wstring text)
+      : m_flags(flags), m_rotation(rotation), m_text(std::move(text)) {}
+
+  void Go() {
+    Require(AddWorkspace(&m_workspace) == 0, "AddWorkspace succeeds");
+    SetVariables();
+    m_noValue = std::bit_cast<double>(kNoValues[(m_flags >> 1) & 3]);
+    RequireCode(ChangeNoValueValueOfWorkspace(m_workspace, m_noValue));
+    Require(AddFormula(&m_formula) == 0, "AddFormula succeeds");
+    Require(SameBits(Calculate(), m_noValue), "an unparsed formula calculates the no-value");
+
+    const bool adding = (m_flags & 1) != 0;
+    ParseAndCalculate(adding);
+    Inspect();
+    if (Short()) {
+      ParseAndCalculate(!adding);
+      TemporaryParses();
+    } else {
+      CollectingParse(64, true);
+    }
+
+    RequireCode(DeleteWorkspace(m_workspace));
+    Require(SameBits(Calculate(), m_noValue), "a formula whose workspace was deleted calculates the no-value");
+    RequireCode(DeleteFormula(m_formula));
+  }
+
+ private:
+  void SetVariables() {
+    RequireCode(SetVariableDoubleInWorkspace(m_workspace, 1, L"a", nullptr, &m_cells[0]));
+    RequireCode(SetVariableDoubleInWorkspaceEx(m_workspace, 3, L"x", L"input x", 10.0, &m_cells[1]));
+    RequireCode(SetVariableDoubleInWorkspaceExEx(m_workspace, 12, L"speed", L"v", L"vehicle speed", 0.5,
+                                                 &m_cells[2]));
+    RequireCode(SetVariableDoubleInWorkspaceExEx(m_workspace, -5, L"minus five", nullptr, nullptr, 1.0, &m_cells[3]));
+  }
+
+  double Calculate() {
+    double result = 0.0;
+    RequireCode(CalculateFormula(m_formula, &result));
+    return result;
+  }
+
+  void SetSample(std::size_t sample) {
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+      m_cells[i] = kSampleValues[(sample + i + m_rotation) % kSampleValues.size()];
+    }
+    if (sample == 3) m_cells[m_rotation % m_cells.size()] = m_noValue;
+    RequireCode(SetTimeStampOfWorkspace(m_workspace, 0.01 * static_cast<double>(sample)));
+  }
+
+  void ParseAndCalculate(bool addUnknownNames) {
+    RequireCode(SetAddUnknownVariablesToWorkspace(m_workspace, addUnknownNames));
+    unsigned short position = 0;
+    RequireCode(ParseFormula(m_formula, m_workspace, m_text.c_str(), &position));
+    RequireCode(PrepareFormula(m_formula));
+    for (std::size_t sample = 0; sample < 6; ++sample) {
+      if (sample == 4 && (m_flags & 8) != 0) {
+        m_noValue = std::bit_cast<double>(kNoValues[(m_flags >> 1) & 3] ^ 1);
+        RequireCode(ChangeNoValueValueOfWorkspace(m_workspace, m_noValue));
+      }
+      if (sample == 5) RequireCode(ResetFormula(m_formula));
+      SetSample(sample);
+      Calculate();
+    }
+  }
+
+  long TypeOf(unsigned short element) {
+    long type = 0;
+    RequireCode(GetElementTypeOfFormula(m_formula, element, &type));
+    return type;
+  }
+
+  // Every element (the first kShortText in full), and the first index
+  // beyond them.
+  void Inspect() {
+    long start = 0;
+    RequireCode(GetStartElementOfFormula(m_formula, &start));
+    unsigned short count = 0;
+    while (count < kMaxElements && TypeOf(count) != ElementType::kNone) ++count;
+    Require(start >= -1 && start < count, "the start element is an element or -1");
+    for (unsigned short e = 0; e < count; ++e) {
+      if (e < kShortText) InspectElement(e);
+      CheckArguments(e, count);
+    }
+    InspectElement(count);
+  }
+
+  void CheckArguments(unsigned short element, unsigned short count) {
+    unsigned long arguments = 0;
+    RequireCode(GetElementCountOfFormulaElement(m_formula, element, &arguments));
+    for (unsigned long argument = 0; argument <= arguments; ++argument) {
+      long index = 0;
+      RequireCode(GetElementIndexOfFormulaElement(m_formula, element, argument, &index));
+      Require(index >= -1 && index < count, "an argument's index is an element or -1");
+    }
+  }
+
+  void InspectElement(unsigned short element) {
+    double value = 0.0;
+    long type = 0;
+    long id = 0;
+    RequireCode(GetConstantDoubleOfFormula(m_formula, element, &value));
+    RequireCode(GetInternalDoubleOfFormula(m_formula, element, &type));
+    RequireCode(GetOperatorOfFormula(m_formula, element, &type));
+    RequireCode(GetVariableDoubleOfFormula(m_formula, element, &id, &value));
+    RequireCode(GetVariableDoubleOfFormula(m_formula, element, &id, nullptr));
+    for (unsigned long length : {0ul, 1ul, 2ul, 13ul}) {
+      TextBuffer name(length);
+      const long code = GetVariableDoubleOfFormulaWithName(m_formula, element, &id, &value, name.Data(), length);
+      RequireCode(code);
+      if (length == 0) name.CheckTerminated();
+      TextBuffer key(length);
+      TextBuffer library(length);
+      RequireCode(GetExternalOperatorOfFormula(m_formula, element, key.Data(), library.Data(), length));
+      if (length == 0) {
+        key.CheckTerminated();
+        library.CheckTerminated();
+      }
+    }
+  }
+
+  // A text at the length limit is parsed twice only (once collecting), to
+  // stay within the fuzzer's time per input.
+  bool Short() const { return m_text.size() <= kShortText; }
+
+  void TemporaryParses() {
+    unsigned short position = 0;
+    RequireCode(ParseFormulaOfWorkspace(m_workspace, m_text.c_str(), &position));
+    RequireCode(ParseFormulaOfWorkspaceEx(m_workspace, m_text.c_str(), &position, nullptr, nullptr));
+    for (unsigned short capacity : {0, 1, 3, 64}) {
+      CollectingParse(capacity, true);
+      CollectingParse(capacity, false);
+    }
+    long isConstant = -1;
+    unsigned short count = 0;
+    RequireCode(ParseFormulaOfWorkspaceCheckConstant(m_workspace, m_text.c_str(), &position, &count, nullptr,
+                                                     &isConstant));
+
+    TextBuffer parsed(kParsedTextLength);
+    double result = 0.0;
+    CheckCopy(ParseAndCalculateFormulaOfWorkspace(m_workspace, m_text.c_str(), &position, &result, parsed.Data()),
+              parsed);
+
+    const unsigned long textLength = m_text.size();
+    for (unsigned long length : {0ul, 1ul, textLength / 2, textLength + 1, 2 * textLength + 64}) {
+      TextBuffer visible(length);
+      CheckCopy(GetVisibleFormulaFromFormulaOfWorkspace(m_workspace, m_text.c_str(), visible.Data(), length),
+                visible);
+    }
+  }
+
+  // The ids land in a buffer of exactly `capacity` entries (or none).
+  void CollectingParse(unsigned short capacity, bool withIds) {
+    std::vector<long> ids(capacity);
+    unsigned short count = capacity;
+    unsigned short position = 0;
+    const long code = ParseFormulaOfWorkspaceEx(m_workspace, m_text.c_str(), &position, &count,
+                                                withIds && capacity > 0 ? ids.data() : nullptr);
+    RequireCode(code);
+    const bool parsed = code == 0 || code == Formula::Result::kUnknownVariable;
+    Require(!parsed || capacity == 0 || count <= capacity, "the collected count fits the capacity");
+  }
+
+  std::uint8_t m_flags;
+  std::uint8_t m_rotation;
+  std::wstring m_text;
+  long m_workspace = -1;
+  long m_formula = -1;
+  double m_noValue = 0.0;
+  std::array<double, 4> m_cells{};
+};
+
+}  // namespace
+}  // namespace Tarvano::Fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace Tarvano::Fuzz;
+  ByteReader in({data, size});
+  const std::uint8_t flags = in.Byte();
+  RequireCode(ChangeDecimalSeparator(static_cast<wchar_t>(in.Byte())));
+  RequireCode(ChangeThousandsSeparator(static_cast<wchar_t>(in.Byte())));
+  const std::uint8_t rotation = in.Byte();
+  std::wstring text = ReadText(in);
+  if ((flags & 0x30) != 0 && !text.empty()) text = RepeatedTo(text, kMaxText + ((flags & 0x20) != 0 ? 1 : 0));
+  RegisterExternalOperations();
+  Run(flags, rotation, std::move(text)).Go();
+  RequireCode(DeleteExternalOperations());
+  return 0;
+}
