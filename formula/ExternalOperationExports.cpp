@@ -4,7 +4,7 @@
 #include "TavFormula.h"
 #include "TavFormulaWorkspace.h"
 #include "formula/ExternalOperation.h"
-#include "formula/Formula.h"
+#include "TavFormulaFormula.h"
 #include "formula/Globals.h"
 #include "formula/TextCopy.h"
 

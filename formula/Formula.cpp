@@ -1,4 +1,4 @@
-#include "formula/Formula.h"
+#include "TavFormulaFormula.h"
 
 #include <algorithm>
 #include <cwchar>

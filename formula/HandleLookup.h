@@ -2,7 +2,7 @@
 // it names in its process-wide table, or Result::kInvalidHandle.
 #pragma once
 
-#include "formula/Formula.h"
+#include "TavFormulaFormula.h"
 #include "formula/Globals.h"
 
 namespace Tarvano::Formula {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "TavFormulaWorkspace.h"
-#include "formula/Formula.h"
+#include "TavFormulaFormula.h"
 #include "formula/OperatorTypes.h"
 #include "formula/Tokenizer.h"
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "TavFormulaWorkspace.h"
-#include "formula/Formula.h"
+#include "TavFormulaFormula.h"
 #include "formula/TextCopy.h"
 #include "formula/VariableOperand.h"
 #include "platform/PerformanceCounter.h"

@@ -10,7 +10,7 @@
 
 #include "ExternalOperationSupport.h"
 #include "formula/ExternalOperation.h"
-#include "formula/Formula.h"
+#include "TavFormulaFormula.h"
 #include "formula/Globals.h"
 #include "formula/Parser.h"
 

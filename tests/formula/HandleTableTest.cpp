@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "EngineState.h"
-#include "formula/Formula.h"
+#include "TavFormulaFormula.h"
 
 namespace Tarvano::Formula {
 namespace {

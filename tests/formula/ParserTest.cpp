@@ -4,7 +4,7 @@
 #include <string>
 
 #include "EngineState.h"
-#include "formula/Formula.h"
+#include "TavFormulaFormula.h"
 #include "formula/Operator.h"
 
 namespace Tarvano::Formula {

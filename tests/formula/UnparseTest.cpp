@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "EngineState.h"
-#include "formula/Formula.h"
+#include "TavFormulaFormula.h"
 #include "formula/Operands.h"
 
 namespace Tarvano::Formula {
