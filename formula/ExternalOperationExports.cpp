@@ -2,9 +2,9 @@
 // key and library of an external operation in a parsed formula.  None
 // catches an exception.
 #include "TavFormula.h"
+#include "TavFormulaFormula.h"
 #include "TavFormulaWorkspace.h"
 #include "formula/ExternalOperation.h"
-#include "TavFormulaFormula.h"
 #include "formula/Globals.h"
 #include "formula/TextCopy.h"
 

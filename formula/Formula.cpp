@@ -1,9 +1,9 @@
-#include "TavFormulaFormula.h"
 
 #include <algorithm>
 #include <cwchar>
 #include <string>
 
+#include "TavFormulaFormula.h"
 #include "TavFormulaWorkspace.h"
 #include "formula/Operator.h"
 #include "formula/TextCopy.h"

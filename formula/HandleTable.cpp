@@ -1,7 +1,7 @@
 #include <limits>
 
-#include "TavFormulaWorkspace.h"
 #include "TavFormulaFormula.h"
+#include "TavFormulaWorkspace.h"
 #include "formula/SlotResize.h"
 
 namespace Tarvano::Formula {

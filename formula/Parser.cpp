@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "TavFormulaWorkspace.h"
 #include "TavFormulaFormula.h"
+#include "TavFormulaWorkspace.h"
 #include "formula/OperatorTypes.h"
 #include "formula/Tokenizer.h"
 

@@ -1,8 +1,8 @@
 #include <cwchar>
 #include <vector>
 
-#include "TavFormulaWorkspace.h"
 #include "TavFormulaFormula.h"
+#include "TavFormulaWorkspace.h"
 #include "formula/TextCopy.h"
 #include "formula/VariableOperand.h"
 #include "platform/PerformanceCounter.h"

@@ -8,9 +8,9 @@
 #include <limits>
 #include <string>
 
+#include "TavFormulaFormula.h"
 #include "ExternalOperationSupport.h"
 #include "formula/ExternalOperation.h"
-#include "TavFormulaFormula.h"
 #include "formula/Globals.h"
 #include "formula/Parser.h"
 

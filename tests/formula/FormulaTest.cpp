@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "EngineState.h"
 #include "TavFormulaFormula.h"
+#include "EngineState.h"
 #include "formula/Operands.h"
 #include "formula/OperatorTypes.h"
 

@@ -3,8 +3,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "EngineState.h"
 #include "TavFormulaFormula.h"
+#include "EngineState.h"
 
 namespace Tarvano::Formula {
 namespace {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "EngineState.h"
 #include "TavFormulaFormula.h"
+#include "EngineState.h"
 #include "formula/Operator.h"
 
 namespace Tarvano::Formula {

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "EngineState.h"
 #include "TavFormulaFormula.h"
+#include "EngineState.h"
 #include "formula/Operands.h"
 
 namespace Tarvano::Formula {
