@@ -26,8 +26,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -38,6 +36,7 @@
 #include "fuzz/ByteReader.h"
 #include "fuzz/FactoryRows.h"
 #include "fuzz/InitializeCall.h"
+#include "fuzz/Require.h"
 
 namespace Tarvano::Fuzz {
 namespace {
@@ -57,16 +56,7 @@ std::size_t OutputCount(const char* name) {
   return 1;
 }
 
-void Require(bool holds, const char* rule) {
-  if (holds) return;
-  std::fprintf(stderr, "factory target: broken rule: %s\n", rule);
-  std::abort();
-}
-
-struct MessageLog {
-  std::size_t count = 0;
-};
-MessageLog g_messages;
+std::size_t g_messageCount = 0;
 
 void CheckMessage(std::int32_t level, const char* text) {
   Require(level == 2 || level == 4 || level == 8, "message level is 2, 4 or 8");
@@ -74,7 +64,7 @@ void CheckMessage(std::int32_t level, const char* text) {
   const std::string_view message(text);
   Require(message.size() < 120, "message fits the 120-byte buffer");
   Require(message.starts_with("TavOperation.dll : "), "message has the library prefix");
-  ++g_messages.count;
+  ++g_messageCount;
 }
 
 const std::vector<std::string>& FactoryNames() {
@@ -201,12 +191,12 @@ class Host {
       m_cells[i] = m_markers[i] = m_in.Bits<std::uint64_t>();
       m_holders[i] = i >= m_outputs && ((nullAtCreate >> i) & 1) != 0 ? nullptr : &m_cells[i];
     }
-    g_messages.count = 0;
+    g_messageCount = 0;
     const OperationHandle h = std::apply(
         [&](auto&... holder) { return Create(nvMode, naming.name.Pointer(), signature, &holder...); },
         m_holders);
-    Require(g_messages.count <= 1, "Create reports at most one message");
-    Require(h == nullptr || g_messages.count == 0, "Create reports nothing when it builds");
+    Require(g_messageCount <= 1, "Create reports at most one message");
+    Require(h == nullptr || g_messageCount == 0, "Create reports nothing when it builds");
     for (std::size_t i = 0; i < m_used; ++i) m_holders[i] = &m_cells[i];
     return h;
   }

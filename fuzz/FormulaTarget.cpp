@@ -4,21 +4,21 @@
 // Input: four header bytes, then the formula text.
 //   byte 0  flags: bit 0 adds unknown names for the first parse (the second
 //           parse toggles it); bits 1-2 choose the double no-value; bit 3
-//           changes the no-value between two samples; bit 4 repeats the
-//           text to the 65535-character limit, bit 5 to one
-//           character beyond
+//           changes the no-value between two samples; bit 4 puts spaces
+//           before the text up to the 65535-character limit, bit 5 up to
+//           one character beyond
 //   byte 1  the decimal separator, byte 2 the thousands separator (0: none)
-//   byte 3  rotates the sample values of the variables
+//   byte 3  bits 0-2 rotate the sample values of the variables; bits 3-5
+//           choose the temporary parse besides parse-and-calculate: the
+//           checking one, a collecting one (a null count; capacity 0, 1, 3
+//           or 64; 64 with null ids) or the check for a constant
 //   text    one character per byte (Latin-1); byte 255 and the next four
 //           bytes give one character of any 32-bit value
 // One run: a workspace with four variables, a formula parsed, prepared,
 // calculated over samples, reset, inspected through every inspection
-// function, parsed again; the temporary parses (checking, collecting,
-// parse-and-calculate) and the visible formula; then the workspace is
-// deleted under the formula, which must calculate the no-value, and both
-// are deleted.  A repeated text is parsed and inspected, and parsed once
-// more collecting names, so that a run stays within the fuzzer's second per
-// input.  Two external
+// function, parsed again; a temporary parse, parse-and-calculate and the
+// visible formula; then the workspace is deleted under the formula, which
+// must calculate the no-value, and both are deleted.  Two external
 // operations without library are registered for the run, so their names
 // parse, and deleted after the formula.
 //
@@ -30,8 +30,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cwchar>
 #include <span>
 #include <string>
@@ -39,6 +37,7 @@
 
 #include "TavFormula.h"
 #include "fuzz/ByteReader.h"
+#include "fuzz/Require.h"
 
 namespace Tarvano::Fuzz {
 namespace {
@@ -46,7 +45,6 @@ namespace {
 namespace ElementType = Formula::ElementType;
 
 constexpr std::size_t kMaxText = 65535;
-constexpr std::size_t kShortText = 4096;  // what libFuzzer makes by default
 constexpr unsigned long kParsedTextLength = 1024;
 constexpr unsigned short kMaxElements = 65535;
 constexpr std::uint8_t kWideCharacterEscape = 255;
@@ -60,12 +58,6 @@ constexpr std::array<std::uint64_t, 4> kNoValues = {
 };
 constexpr std::array<double, 8> kSampleValues = {1.5, -2.0, 0.0, 1e308, -0.0, 3.0, -1e-310, 7.0};
 
-void Require(bool holds, const char* rule) {
-  if (holds) return;
-  std::fprintf(stderr, "formula target: broken rule: %s\n", rule);
-  std::abort();
-}
-
 void RequireCode(long code) { Require(code <= 0, "every function answers 0 or a negative code"); }
 
 std::wstring ReadText(ByteReader& in) {
@@ -77,12 +69,10 @@ std::wstring ReadText(ByteReader& in) {
   return text;
 }
 
-// Repeats `text` (never empty) to exactly `length` characters.
-std::wstring RepeatedTo(const std::wstring& text, std::size_t length) {
-  std::wstring repeated;
-  repeated.reserve(length);
-  while (repeated.size() < length) repeated.append(text, 0, length - repeated.size());
-  return repeated;
+// `text` after as many spaces as bring it to `length` characters, so that
+// its tokens stand at the largest positions.
+std::wstring PaddedTo(const std::wstring& text, std::size_t length) {
+  return std::wstring(length - std::min(length, text.size()), L' ') + text;
 }
 
 void RegisterExternalOperations() {
@@ -126,8 +116,8 @@ void CheckCopy(long code, const TextBuffer& buffer) {
 
 class Run {
  public:
-  Run(std::uint8_t flags, std::uint8_t rotation, std::wstring text)
-      : m_flags(flags), m_rotation(rotation), m_text(std::move(text)) {}
+  Run(std::uint8_t flags, std::uint8_t choices, std::wstring text)
+      : m_flags(flags), m_rotation(choices & 7), m_variant((choices >> 3) & 7), m_text(std::move(text)) {}
 
   void Go() {
     Require(AddWorkspace(&m_workspace) == 0, "AddWorkspace succeeds");
@@ -140,12 +130,8 @@ class Run {
     const bool adding = (m_flags & 1) != 0;
     ParseAndCalculate(adding);
     Inspect();
-    if (Short()) {
-      ParseAndCalculate(!adding);
-      TemporaryParses();
-    } else {
-      CollectingParse(64, true);
-    }
+    ParseAndCalculate(!adding);
+    TemporaryParses();
 
     RequireCode(DeleteWorkspace(m_workspace));
     Require(SameBits(Calculate(), m_noValue), "a formula whose workspace was deleted calculates the no-value");
@@ -197,8 +183,7 @@ class Run {
     return type;
   }
 
-  // Every element (the first kShortText in full), and the first index
-  // beyond them.
+  // Every element, and the first index beyond them.
   void Inspect() {
     long start = 0;
     RequireCode(GetStartElementOfFormula(m_formula, &start));
@@ -206,7 +191,7 @@ class Run {
     while (count < kMaxElements && TypeOf(count) != ElementType::kNone) ++count;
     Require(start >= -1 && start < count, "the start element is an element or -1");
     for (unsigned short e = 0; e < count; ++e) {
-      if (e < kShortText) InspectElement(e);
+      InspectElement(e);
       CheckArguments(e, count);
     }
     InspectElement(count);
@@ -246,22 +231,26 @@ class Run {
     }
   }
 
-  // A text at the length limit is parsed twice only (once collecting), to
-  // stay within the fuzzer's time per input.
-  bool Short() const { return m_text.size() <= kShortText; }
-
+  // The checking parse, one collecting parse and the parse-and-calculate
+  // parse; then the visible formula into buffers of several lengths.
   void TemporaryParses() {
     unsigned short position = 0;
-    RequireCode(ParseFormulaOfWorkspace(m_workspace, m_text.c_str(), &position));
-    RequireCode(ParseFormulaOfWorkspaceEx(m_workspace, m_text.c_str(), &position, nullptr, nullptr));
-    for (unsigned short capacity : {0, 1, 3, 64}) {
-      CollectingParse(capacity, true);
-      CollectingParse(capacity, false);
+    switch (m_variant) {
+      case 0: RequireCode(ParseFormulaOfWorkspace(m_workspace, m_text.c_str(), &position)); break;
+      case 1: RequireCode(ParseFormulaOfWorkspaceEx(m_workspace, m_text.c_str(), &position, nullptr, nullptr)); break;
+      case 2: CollectingParse(0, true); break;
+      case 3: CollectingParse(1, true); break;
+      case 4: CollectingParse(3, true); break;
+      case 5: CollectingParse(64, true); break;
+      case 6: CollectingParse(64, false); break;
+      default: {
+        long isConstant = -1;
+        unsigned short count = 0;
+        RequireCode(ParseFormulaOfWorkspaceCheckConstant(m_workspace, m_text.c_str(), &position, &count, nullptr,
+                                                         &isConstant));
+        break;
+      }
     }
-    long isConstant = -1;
-    unsigned short count = 0;
-    RequireCode(ParseFormulaOfWorkspaceCheckConstant(m_workspace, m_text.c_str(), &position, &count, nullptr,
-                                                     &isConstant));
 
     TextBuffer parsed(kParsedTextLength);
     double result = 0.0;
@@ -290,6 +279,7 @@ class Run {
 
   std::uint8_t m_flags;
   std::uint8_t m_rotation;
+  std::uint8_t m_variant;  // of the temporary parses
   std::wstring m_text;
   long m_workspace = -1;
   long m_formula = -1;
@@ -306,11 +296,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t flags = in.Byte();
   RequireCode(ChangeDecimalSeparator(static_cast<wchar_t>(in.Byte())));
   RequireCode(ChangeThousandsSeparator(static_cast<wchar_t>(in.Byte())));
-  const std::uint8_t rotation = in.Byte();
+  const std::uint8_t choices = in.Byte();
   std::wstring text = ReadText(in);
-  if ((flags & 0x30) != 0 && !text.empty()) text = RepeatedTo(text, kMaxText + ((flags & 0x20) != 0 ? 1 : 0));
+  if ((flags & 0x30) != 0) text = PaddedTo(text, kMaxText + ((flags & 0x20) != 0 ? 1 : 0));
   RegisterExternalOperations();
-  Run(flags, rotation, std::move(text)).Go();
+  Run(flags, choices, std::move(text)).Go();
   RequireCode(DeleteExternalOperations());
   return 0;
 }
