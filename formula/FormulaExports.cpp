@@ -9,7 +9,6 @@
 #include "formula/HandleLookup.h"
 #include "formula/Operands.h"
 #include "formula/OperatorTypes.h"
-#include "formula/StringTable.h"
 #include "formula/TextCopy.h"
 #include "formula/VariableOperand.h"
 
@@ -62,16 +61,6 @@ long ParseCollecting(long workspace, const wchar_t* text, unsigned short* errorP
     if (isConstant != nullptr) *isConstant = formula.IsConstant();
     return unknown > 0 ? Result::kUnknownVariable : Result::kOk;
   });
-}
-
-// A catalogue entry from a sample element: its symbol, then the text of its
-// description id when it has one.
-long CopyCatalogueEntry(const CElement& element, wchar_t* symbol, unsigned long symbolLength, wchar_t* description,
-                        unsigned long descriptionLength) {
-  if (!Tarvano::Formula::CopyText(element.GetName(), symbol, symbolLength)) return Result::kFail;
-  const unsigned short id = element.GetDescriptionId();
-  if (id != 0) Tarvano::Formula::LoadTableString(id, description, descriptionLength);
-  return Result::kOk;
 }
 
 }  // namespace
@@ -248,7 +237,7 @@ long GetConstantTypeInfo(unsigned long index, wchar_t* symbol, unsigned long sym
                          long descriptionLength) {
   const std::unique_ptr<CElement> sample = Tarvano::Formula::CreateConstantTypeElement(index);
   if (sample == nullptr) return Result::kFail;
-  return CopyCatalogueEntry(*sample, symbol, symbolLength, description,
+  return Tarvano::Formula::CopyCatalogueEntry(*sample, symbol, symbolLength, description,
                             descriptionLength > 0 ? static_cast<unsigned long>(descriptionLength) : 0);
 }
 

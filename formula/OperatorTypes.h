@@ -107,4 +107,9 @@ COperator* NewOperator(long type);
 long GetBuiltInOperatorTypeInfo(unsigned long index, wchar_t* symbol, unsigned long symbolSize,
                                 wchar_t* description, unsigned long descriptionSize);
 
+// The catalogue entry of a sample element, by the same rule: its symbol,
+// then the text of its description id when it has one.
+long CopyCatalogueEntry(const CElement& element, wchar_t* symbol, unsigned long symbolSize,
+                        wchar_t* description, unsigned long descriptionSize);
+
 }  // namespace Tarvano::Formula

@@ -150,8 +150,13 @@ long GetBuiltInOperatorTypeInfo(unsigned long index, wchar_t* symbol, unsigned l
                                 wchar_t* description, unsigned long descriptionSize) {
   if (index >= kBuiltInOperatorTypeCount) return Result::kFail;
   const std::unique_ptr<COperator> element(NewOperator(static_cast<long>(index)));
-  if (!CopyText(element->GetName(), symbol, symbolSize)) return Result::kFail;
-  if (const unsigned short id = element->GetDescriptionId(); id != 0) {
+  return CopyCatalogueEntry(*element, symbol, symbolSize, description, descriptionSize);
+}
+
+long CopyCatalogueEntry(const CElement& element, wchar_t* symbol, unsigned long symbolSize,
+                        wchar_t* description, unsigned long descriptionSize) {
+  if (!CopyText(element.GetName(), symbol, symbolSize)) return Result::kFail;
+  if (const unsigned short id = element.GetDescriptionId(); id != 0) {
     LoadTableString(id, description, descriptionSize);
   }
   return Result::kOk;
