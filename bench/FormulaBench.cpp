@@ -77,6 +77,10 @@ void BM_Native(benchmark::State& state, Native native) {
 
 void BM_Parse(benchmark::State& state, const wchar_t* text) {
   ParsedFormula formula(L"");
+  if (ParseFormula(formula.Formula(), formula.Workspace(), text, nullptr) != 0) {
+    state.SkipWithError("the formula does not parse");
+    return;
+  }
   for (auto _ : state) benchmark::DoNotOptimize(ParseFormula(formula.Formula(), formula.Workspace(), text, nullptr));
 }
 
@@ -85,6 +89,27 @@ void Register(const std::string& name, const wchar_t* text, Native native) {
   benchmark::RegisterBenchmark(("engine/" + name).c_str(), BM_Engine, text);
   benchmark::RegisterBenchmark(("native/" + name).c_str(), BM_Native<Native>, native);
   benchmark::RegisterBenchmark(("parse/" + name).c_str(), BM_Parse, text);
+}
+
+// Long texts, parsed only: a chain of sums the parser nests 900 deep, and a
+// balanced tree of 2048 small groups that each need brackets (30k characters).
+const std::wstring& LongChain() {
+  static const std::wstring text = [] {
+    std::wstring chain = L"\"x\"*2";
+    for (int i = 1; i < 900; ++i) chain += L"+\"x\"*2";
+    return chain;
+  }();
+  return text;
+}
+
+std::wstring GroupTree(int leaves) {
+  if (leaves == 1) return L"1*2+3*4-5";
+  return L"(" + GroupTree(leaves / 2) + L")-(" + GroupTree(leaves - leaves / 2) + L")";
+}
+
+const std::wstring& WideTree() {
+  static const std::wstring text = GroupTree(2048);
+  return text;
 }
 
 // The console table, then the engine's time per sample against the native code's.
@@ -110,8 +135,8 @@ class RatioReporter final : public benchmark::ConsoleReporter {
     for (const auto& [formula, times] : m_Times) {
       const double engine = Time(times, "engine");
       const double native = Time(times, "native");
-      std::fprintf(out, "%-14s %14.2f %14.2f %8.1f %14.1f\n", formula.c_str(), engine, native, engine / native,
-                   Time(times, "parse"));
+      std::fprintf(out, "%-14s %14.2f %14.2f %8.1f %14.1f\n", formula.c_str(), engine, native,
+                   native > 0.0 ? engine / native : 0.0, Time(times, "parse"));
     }
   }
 
@@ -134,6 +159,8 @@ int main(int argc, char** argv) {
   Register("4_trigonometry", L"SIN(\"x\")*COS(\"y\")+ATAN(\"x\"/4)",
            [](double x, double y) { return std::sin(x) * std::cos(y) + std::atan(x / 4); });
   Register("5_if", L"IF(\"x\">\"y\";\"x\"-\"y\";0)", [](double x, double y) { return x > y ? x - y : 0.0; });
+  benchmark::RegisterBenchmark("parse/6_chain_900", BM_Parse, LongChain().c_str());
+  benchmark::RegisterBenchmark("parse/7_tree_30k", BM_Parse, WideTree().c_str());
 
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;

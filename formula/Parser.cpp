@@ -13,6 +13,7 @@
 
 #include "TavFormulaFormula.h"
 #include "TavFormulaWorkspace.h"
+#include "formula/BracketGroups.h"
 #include "formula/OperatorTypes.h"
 #include "formula/Tokenizer.h"
 
@@ -32,13 +33,12 @@ bool IsExternalOperation(CElement* element) {
   return element->IsOperator() != 0 && AsOperator(element)->GetOperatorType() == kExternalOperation;
 }
 
+// The searches for an operand step over a group whose elements lie deeper
+// than the result already found, below the depth where a ";" would end them.
+bool CannotHoldResult(bool found, int resultDepth, int depth) { return found && depth >= 1 && resultDepth <= depth; }
+
 void SetPosition(unsigned short* errorPosition, unsigned short position) {
   if (errorPosition != nullptr) *errorPosition = position;
-}
-
-bool IsOneOf(const CElement* element, ElementKind a, ElementKind b, ElementKind c) {
-  const ElementKind kind = element->GetElementKind();
-  return kind == a || kind == b || kind == c;
 }
 
 // Reads the text's tokens into `tokens`, checking each against the one
@@ -107,37 +107,46 @@ long CFormula::DoParse(CFormulaWorkspace* workspace, const wchar_t* text, unsign
   unsigned short planes = 0;
   result = CheckPlaneCount(planes);
   if (result != Result::kOk) return result;
-  for (unsigned short plane = 0; plane <= planes; ++plane) InvertOperators(plane);
+  InvertOperators(planes);
   result = InsertAllBrackets(planes);
   if (result != Result::kOk) return result;
   return LinkTree(errorPosition);
 }
 
-// Checks that the brackets balance; `planes` receives the deepest plane.
+// Checks that the brackets balance and nest; `planes` receives the deepest
+// plane.  A ")" that closes the outer bracket before the end has no "(" of
+// its own, whatever the counts say.
 long CFormula::CheckPlaneCount(unsigned short& planes) {
   unsigned long opened = 0;
   unsigned long closed = 0;
-  for (unsigned short i = 0; i < m_Elements.GetSize(); ++i) {
+  bool nested = true;
+  const unsigned short last = static_cast<unsigned short>(m_Elements.GetSize() - 1);
+  for (unsigned short i = 0; i <= last; ++i) {
     const CElement* element = m_Elements.GetAt(i);
     if (element->IsBracketOpen()) ++opened;
     if (element->IsBracketClose()) ++closed;
+    if (closed >= opened && i != last) nested = false;
   }
   if (opened > closed) return Result::kMissingBracketClose;
-  if (closed > opened) return Result::kSurplusBracketClose;
+  if (closed > opened || !nested) return Result::kSurplusBracketClose;
   planes = GetDeepestPlane();
   return planes > kDeepestPlane ? Result::kTooManyElements : Result::kOk;
 }
 
 // Bracketing groups equal priorities from the right, so each run of "+"/"-"
-// and of "*"/"/" on the plane is rewritten to compute from the left:
+// and of "*"/"/" on a plane is rewritten to compute from the left:
 // a-b+c becomes a-b-c, grouped a-(b-c); a/b*c becomes a/b/c, grouped a/(b/c).
 // The minus flag lasts until an operator that binds less tightly than "+"
 // or ";"; the divide flag until one that binds less tightly than "/" or ";".
-// The closing bracket of the plane's group ends both.
-int CFormula::InvertOperators(unsigned short plane) {
-  bool minus = false;
-  bool divide = false;
-  int depth = 0;
+// The closing bracket of the plane's group ends both.  Every plane keeps its
+// own flags, so one pass serves all of them.
+int CFormula::InvertOperators(unsigned short planes) {
+  struct Runs {
+    bool minus = false;
+    bool divide = false;
+  };
+  std::vector<Runs> runs(planes + 1u);
+  unsigned short depth = 0;
   for (unsigned short i = 0; i < m_Elements.GetSize(); ++i) {
     CElement* element = m_Elements.GetAt(i);
     if (element->IsBracketOpen()) {
@@ -145,37 +154,38 @@ int CFormula::InvertOperators(unsigned short plane) {
       continue;
     }
     if (element->IsBracketClose()) {
-      if (--depth < plane) minus = divide = false;
+      runs[depth--] = Runs{};
       continue;
     }
-    if (depth != plane || !element->IsOperator()) continue;
+    if (!element->IsOperator()) continue;
 
+    Runs& run = runs[depth];
     const long type = AsOperator(element)->GetOperatorType();
     const bool separator = element->IsSeparator() != 0;
     long becomes = type;
-    if (minus) {
+    if (run.minus) {
       if (type == kAdd) {
         becomes = kSubstract;
-        minus = false;
+        run.minus = false;
       } else if (type == kSubstract) {
         becomes = kAdd;
       } else if (separator || element->GetPriority() > Priority::kSum) {
-        minus = false;
+        run.minus = false;
       }
     } else {
-      minus = type == kSubstract;
+      run.minus = type == kSubstract;
     }
-    if (divide) {
+    if (run.divide) {
       if (becomes == kMultiply) {
         becomes = kDivide;
-        divide = false;
+        run.divide = false;
       } else if (becomes == kDivide) {
         becomes = kMultiply;
       } else if (separator || element->GetPriority() > Priority::kProduct) {
-        divide = false;
+        run.divide = false;
       }
     } else {
-      divide = becomes == kDivide;
+      run.divide = becomes == kDivide;
     }
     if (becomes != type) ReplaceOperator(i, becomes);
   }
@@ -183,78 +193,38 @@ int CFormula::InvertOperators(unsigned short plane) {
 }
 
 // Brackets every plane until each bracket group holds at most one operator;
-// `planes` follows the deepest plane.
+// `planes` follows the deepest plane.  The elements take the brackets added
+// even when a limit ends the bracketing.
 long CFormula::InsertAllBrackets(unsigned short& planes) {
+  BracketGroups groups(m_Elements);
+  long result = Result::kOk;
   for (unsigned short plane = 1; plane <= planes;) {
-    const long added = AddBrackets(plane);
-    if (added < 0) return added;
-    if (added == 0) {
+    result = groups.AddBrackets(plane);
+    if (result < 0) break;
+    if (result == 0) {
       ++plane;
       continue;
     }
-    planes = GetDeepestPlane();
-    if (planes > kDeepestPlane) return Result::kTooManyElements;
-  }
-  return Result::kOk;
-}
-
-// Brackets the most tightly binding operator (the rightmost among equals) of
-// the rightmost group of the plane that holds two or more operators, with
-// its operands: 1, or 0 when no group needs it, or kTooManyElements.
-long CFormula::AddBrackets(unsigned short plane) {
-  unsigned short counted = 0;
-  unsigned short candidate = 0;
-  int depth = 0;
-  bool found = false;
-  for (int i = m_Elements.GetSize() - 1; i >= 0 && !found; --i) {
-    const CElement* element = m_Elements.GetAt(static_cast<unsigned short>(i));
-    if (element->IsBracketClose()) {
-      ++depth;
-      continue;
-    }
-    if (element->IsBracketOpen()) --depth;
-    const ElementKind kind = element->GetElementKind();
-    if (depth == plane && (kind == ElementKind::Infix || kind == ElementKind::Function)) {
-      if (counted++ == 0 || m_Elements.GetAt(candidate)->GetPriority() > element->GetPriority()) {
-        candidate = static_cast<unsigned short>(i);
-      }
-    } else if (depth < plane) {
-      found = counted >= 2;
-      counted = 0;
+    planes = groups.GetDeepestPlane();
+    result = Result::kOk;
+    if (planes > kDeepestPlane) {
+      result = Result::kTooManyElements;
+      break;
     }
   }
-  if (!found) return 0;
-  if (m_Elements.GetSize() > CElementArray::kMaxSize - 2) return Result::kTooManyElements;
-
-  // The ")" goes before the first ")", infix operator or ";" after the
-  // candidate's operands; the "(" before the first "(", function or operand
-  // that begins its left operand (or the candidate itself, for a function).
-  // Each bracket updates the level before the test.
-  const unsigned short size = m_Elements.GetSize();
-  unsigned short close = static_cast<unsigned short>(candidate + 1);
-  for (int level = 1; close < size; ++close) {
-    const CElement* element = m_Elements.GetAt(close);
-    level += element->IsBracketOpen() - element->IsBracketClose();
-    if (level <= 1 && IsOneOf(element, ElementKind::BracketClose, ElementKind::Infix, ElementKind::Separator)) break;
-  }
-  InsertBracket(close, kBracketClose);
-  unsigned short open = candidate;
-  for (int level = 1; open > 0; --open) {
-    const CElement* element = m_Elements.GetAt(open);
-    level += element->IsBracketClose() - element->IsBracketOpen();
-    if (level <= 1 && IsOneOf(element, ElementKind::BracketOpen, ElementKind::Function, ElementKind::Operand)) break;
-  }
-  InsertBracket(open, kBracketOpen);
-  return 1;
+  groups.MoveTo(m_Elements, [this](long type) { return NewParserElement(type); });
+  return result;
 }
 
 // The start element, the links of the tree and the initialisation of every
 // element; the start element is kept only when all of them succeed.
 long CFormula::LinkTree(unsigned short* errorPosition) {
+  MatchBrackets();
   unsigned short index = 1;
   CElement* start = GetNextElement(index);
-  if (start == nullptr) return Result::kStructure;
-  const long linked = GetNextPreviousElement(start, index);
+  const long linked = start != nullptr ? GetNextPreviousElement(start, index) : Result::kStructure;
+  std::vector<unsigned short>().swap(m_BracketPartners);
+  if (start == nullptr) return linked;
   if (linked < 0) {
     SetPosition(errorPosition, index);
     return linked;
@@ -264,6 +234,19 @@ long CFormula::LinkTree(unsigned short* errorPosition) {
   if (initialised != Result::kOk) return initialised;
   m_pStartElement = start;
   return linked;
+}
+
+void CFormula::MatchBrackets() {
+  m_BracketPartners.assign(m_Elements.GetSize(), 0);
+  std::vector<unsigned short> open;
+  for (unsigned short i = 0; i < m_Elements.GetSize(); ++i) {
+    const CElement* element = m_Elements.GetAt(i);
+    if (element->IsBracketOpen()) open.push_back(i);
+    if (!element->IsBracketClose()) continue;
+    m_BracketPartners[i] = open.back();
+    m_BracketPartners[open.back()] = i;
+    open.pop_back();
+  }
 }
 
 long CFormula::InitElements() {
@@ -287,6 +270,10 @@ CElement* CFormula::GetNextElement(unsigned short& index) {
       continue;
     }
     if (element->IsBracketOpen()) {
+      if (CannotHoldResult(result != nullptr, resultDepth, depth)) {
+        i = m_BracketPartners[i];
+        continue;
+      }
       ++depth;
       continue;
     }
@@ -315,6 +302,10 @@ CElement* CFormula::GetPreviousElement(unsigned short& index) {
     CElement* element = m_Elements.GetAt(i);
     if (element->IsSeparator() && depth <= 1) break;
     if (element->IsBracketClose()) {
+      if (CannotHoldResult(result != nullptr, resultDepth, depth)) {
+        i = m_BracketPartners[i];
+        continue;
+      }
       ++depth;
       continue;
     }
@@ -333,15 +324,15 @@ CElement* CFormula::GetPreviousElement(unsigned short& index) {
 }
 
 // The next ";" of the argument list that `index` lies in: 1 with its index.
+// No ";" inside a group belongs to the list.
 int CFormula::FindSeparator(unsigned short& index) {
-  int depth = 0;
   for (; index < m_Elements.GetSize(); ++index) {
     const CElement* element = m_Elements.GetAt(index);
     if (element->IsBracketOpen()) {
-      ++depth;
+      index = m_BracketPartners[index];
     } else if (element->IsBracketClose()) {
-      if (depth-- == 0) return 0;
-    } else if (element->IsSeparator() && depth == 0) {
+      return 0;
+    } else if (element->IsSeparator()) {
       return 1;
     }
   }
@@ -398,8 +389,6 @@ unsigned short CFormula::GetDeepestPlane() const {
 }
 
 void CFormula::ReplaceOperator(unsigned short index, long type) { m_Elements.ReplaceAt(index, NewParserElement(type)); }
-
-void CFormula::InsertBracket(unsigned short index, long type) { m_Elements.InsertAt(index, NewParserElement(type)); }
 
 CElement* CFormula::NewParserElement(long type) const {
   CElement* element = NewOperator(type);

@@ -28,6 +28,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "TavFormulaElement.h"
 
@@ -108,20 +109,20 @@ class TAV_FORMULA_API CFormula {
  private:
   // The steps of DoParse.
   long CheckPlaneCount(unsigned short& planes);
-  int InvertOperators(unsigned short plane);
+  int InvertOperators(unsigned short planes);
   long InsertAllBrackets(unsigned short& planes);
-  long AddBrackets(unsigned short plane);
   long LinkTree(unsigned short* errorPosition);
   CElement* GetNextElement(unsigned short& index);
   CElement* GetPreviousElement(unsigned short& index);
   int FindSeparator(unsigned short& index);
   long GetNextPreviousElement(CElement* element, unsigned short index);
   long InitElements();
+  // Fills m_BracketPartners for the linking.
+  void MatchBrackets();
   // The deepest plane of the elements: 1 for a text without brackets.
   unsigned short GetDeepestPlane() const;
   // Places a new element of `type` into slot `index`, deleting what was there.
   void ReplaceOperator(unsigned short index, long type);
-  void InsertBracket(unsigned short index, long type);
   // A new operator of `type` that the parser adds, or puts in place of another.
   CElement* NewParserElement(long type) const;
 
@@ -129,6 +130,8 @@ class TAV_FORMULA_API CFormula {
   int NoValueReturnsNoValueElement(CElement* element);
 
   std::unique_ptr<wchar_t[]> m_pwszParsedFormula;
+  // While the tree is linked: the index of each bracket's matching bracket.
+  std::vector<unsigned short> m_BracketPartners;
 };
 
 }  // namespace Tarvano::Formula

@@ -91,6 +91,8 @@ const ParseCase kCases[] = {
     {L"  #only a comment#  ", kOk, kNoPosition, std::nullopt},
     {L"(1", Result::kMissingBracketClose, kNoPosition, std::nullopt},
     {L"1)", Result::kSurplusBracketClose, kNoPosition, std::nullopt},
+    {L"1)+(2", Result::kSurplusBracketClose, kNoPosition, std::nullopt},  // balanced, but ")" comes first
+    {L"(1))+((2)", Result::kSurplusBracketClose, kNoPosition, std::nullopt},
     {L"1 2", Result::kOperandAfterOperand, 3, std::nullopt},
     {L"+1", Result::kOperatorWithoutLeftOperand, 1, std::nullopt},
     {L")", Result::kBracketCloseAtStart, 1, std::nullopt},
