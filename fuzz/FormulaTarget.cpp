@@ -47,6 +47,7 @@ namespace ElementType = Formula::ElementType;
 constexpr std::size_t kMaxText = 65535;
 constexpr unsigned long kParsedTextLength = 1024;
 constexpr unsigned short kMaxElements = 65535;
+constexpr unsigned short kArgumentsCheckedAtEachEnd = 256;
 constexpr std::uint8_t kWideCharacterEscape = 255;
 constexpr wchar_t kSentinel = L'\x2603';
 
@@ -183,7 +184,9 @@ class Run {
     return type;
   }
 
-  // Every element, and the first index beyond them.
+  // Every element, and the first index beyond them.  An argument's index is
+  // found by a search through the elements, so the arguments are checked
+  // near both ends of a long formula only.
   void Inspect() {
     long start = 0;
     RequireCode(GetStartElementOfFormula(m_formula, &start));
@@ -192,7 +195,7 @@ class Run {
     Require(start >= -1 && start < count, "the start element is an element or -1");
     for (unsigned short e = 0; e < count; ++e) {
       InspectElement(e);
-      CheckArguments(e, count);
+      if (e < kArgumentsCheckedAtEachEnd || count - e <= kArgumentsCheckedAtEachEnd) CheckArguments(e, count);
     }
     InspectElement(count);
   }
