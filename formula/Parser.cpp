@@ -198,18 +198,15 @@ int CFormula::InvertOperators(unsigned short planes) {
 long CFormula::InsertAllBrackets(unsigned short& planes) {
   BracketGroups groups(m_Elements);
   long result = Result::kOk;
-  for (unsigned short plane = 1; plane <= planes;) {
-    result = groups.AddBrackets(plane);
-    if (result < 0) break;
-    if (result == 0) {
+  for (unsigned short plane = 1; plane <= planes && result == Result::kOk;) {
+    const long added = groups.AddBrackets(plane);
+    if (added < 0) {
+      result = added;
+    } else if (added == 0) {
       ++plane;
-      continue;
-    }
-    planes = groups.GetDeepestPlane();
-    result = Result::kOk;
-    if (planes > kDeepestPlane) {
-      result = Result::kTooManyElements;
-      break;
+    } else {
+      planes = groups.GetDeepestPlane();
+      if (planes > kDeepestPlane) result = Result::kTooManyElements;
     }
   }
   groups.MoveTo(m_Elements, [this](long type) { return NewParserElement(type); });
