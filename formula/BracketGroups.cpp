@@ -32,8 +32,9 @@ BracketGroups::BracketGroups(const CElementArray& elements)
   for (unsigned short i = 0; i < size; ++i) {
     CElement* element = elements.GetAt(i);
     const NodeId node = i;
-    m_Nodes.push_back({element, element->GetElementKind(), element->GetPriority(), i, i == 0 ? kNoNode : node - 1,
-                       node + 1 == size ? kNoNode : node + 1, node, 0, false});
+    const NodeId previous = i == 0 ? kNoNode : node - 1;
+    const NodeId next = node + 1 == size ? kNoNode : node + 1;
+    m_Nodes.push_back({element, element->GetElementKind(), previous, next, node, 0, false});
     if (m_Nodes[node].kind == ElementKind::BracketOpen) open.emplace_back(node, 0);
     if (m_Nodes[node].kind != ElementKind::BracketClose) continue;
     const auto [opening, inner] = open.back();
@@ -109,10 +110,11 @@ void BracketGroups::ReadOperators(NodeId group) {
     m_Nodes[unit].enclosed = false;
     m_Operators.push_back(unit);
   });
+  // Operators are copied elements, so their ids give their order.
   std::sort(m_Operators.begin(), m_Operators.end(), [&](NodeId a, NodeId b) {
-    const Node& x = m_Nodes[a];
-    const Node& y = m_Nodes[b];
-    return x.priority != y.priority ? x.priority > y.priority : x.order < y.order;
+    const unsigned long x = m_Nodes[a].element->GetPriority();
+    const unsigned long y = m_Nodes[b].element->GetPriority();
+    return x != y ? x > y : a < b;
   });
   m_OperatorCount = m_Operators.size();
 }
@@ -166,7 +168,7 @@ void BracketGroups::Enclose(NodeId candidate, unsigned short plane) {
 }
 
 BracketGroups::NodeId BracketGroups::AddNode(ElementKind kind) {
-  m_Nodes.push_back({nullptr, kind, Priority::kBracket, 0, kNoNode, kNoNode, kNoNode, 0, false});
+  m_Nodes.push_back({nullptr, kind, kNoNode, kNoNode, kNoNode, 0, false});
   return static_cast<NodeId>(m_Nodes.size() - 1);
 }
 

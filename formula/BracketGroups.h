@@ -42,8 +42,6 @@ class BracketGroups {
   struct Node {
     CElement* element;  // null for a bracket added here
     ElementKind kind;
-    unsigned long priority;
-    unsigned short order;  // the position in the array the copy was made of
     NodeId previous, next;
     NodeId partner;         // of a bracket: its matching bracket
     unsigned short height;  // of a "(": the planes its group spans, 1 without inner groups
@@ -68,8 +66,10 @@ class BracketGroups {
   NodeId AddNode(ElementKind kind);
   void Link(NodeId left, NodeId right);
 
+  // The copied elements keep their positions as ids; the brackets added
+  // follow them.
   std::vector<Node> m_Nodes;
-  NodeId m_FirstAdded;  // the nodes from here on are brackets added here
+  NodeId m_FirstAdded;
   unsigned short m_Plane;
   unsigned short m_DeepestPlane;
   std::vector<NodeId> m_Groups;  // the groups of the plane, left to right

@@ -220,7 +220,7 @@ long CFormula::LinkTree(unsigned short* errorPosition) {
   unsigned short index = 1;
   CElement* start = GetNextElement(index);
   const long linked = start != nullptr ? GetNextPreviousElement(start, index) : Result::kStructure;
-  std::vector<unsigned short>().swap(m_BracketPartners);
+  std::vector<unsigned short>().swap(m_BracketPartners);  // only the linking needs them
   if (start == nullptr) return linked;
   if (linked < 0) {
     SetPosition(errorPosition, index);
