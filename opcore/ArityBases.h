@@ -5,7 +5,9 @@
 // re-point a holder between samples.  An operand whose holder is null at
 // construction has no marker, for ever.  The default CheckNoValue tests the
 // operands in order, stops at the first without value (a later holder is
-// not read), writes the result's marker and returns false.
+// not read), writes the result's marker and returns false.  The accessors
+// Operand...IsNoValue tell whether an operand has no value now, for the
+// operations that test their operands their own way.
 #pragma once
 
 #include "opcore/Operation.h"
@@ -53,7 +55,7 @@ class CUnaryOperation : public CParameterlessOperation {
         m_OperandNoValue(NoValueMarker<A>::Capture(operand).value) {}
 
   bool CheckNoValue() override {
-    if (NoValueMarker<A>{m_bHasNoValue, m_OperandNoValue}.Matches(m_ppOperand)) {
+    if (OperandIsNoValue()) {
       **m_ppResult = m_ResultNoValue;
       return false;
     }
@@ -61,6 +63,10 @@ class CUnaryOperation : public CParameterlessOperation {
   }
 
  protected:
+  bool OperandIsNoValue() const {
+    return NoValueMarker<A>{m_bHasNoValue, m_OperandNoValue}.Matches(m_ppOperand);
+  }
+
   R** m_ppResult;
   A** m_ppOperand;
   bool m_bHasNoValue;
@@ -82,8 +88,7 @@ class CBinaryOperation : public CParameterlessOperation {
         m_Operand2NoValue(NoValueMarker<B>::Capture(operand2).value) {}
 
   bool CheckNoValue() override {
-    if (NoValueMarker<A>{m_bHasNoValue1, m_Operand1NoValue}.Matches(m_ppOperand1) ||
-        NoValueMarker<B>{m_bHasNoValue2, m_Operand2NoValue}.Matches(m_ppOperand2)) {
+    if (Operand1IsNoValue() || Operand2IsNoValue()) {
       **m_ppResult = m_ResultNoValue;
       return false;
     }
@@ -91,6 +96,13 @@ class CBinaryOperation : public CParameterlessOperation {
   }
 
  protected:
+  bool Operand1IsNoValue() const {
+    return NoValueMarker<A>{m_bHasNoValue1, m_Operand1NoValue}.Matches(m_ppOperand1);
+  }
+  bool Operand2IsNoValue() const {
+    return NoValueMarker<B>{m_bHasNoValue2, m_Operand2NoValue}.Matches(m_ppOperand2);
+  }
+
   R** m_ppResult;
   A** m_ppOperand1;
   B** m_ppOperand2;
@@ -118,9 +130,7 @@ class CTernaryOperation : public CParameterlessOperation {
         m_Operand3NoValue(NoValueMarker<C>::Capture(operand3).value) {}
 
   bool CheckNoValue() override {
-    if (NoValueMarker<A>{m_bHasNoValue1, m_Operand1NoValue}.Matches(m_ppOperand1) ||
-        NoValueMarker<B>{m_bHasNoValue2, m_Operand2NoValue}.Matches(m_ppOperand2) ||
-        NoValueMarker<C>{m_bHasNoValue3, m_Operand3NoValue}.Matches(m_ppOperand3)) {
+    if (Operand1IsNoValue() || Operand2IsNoValue() || Operand3IsNoValue()) {
       **m_ppResult = m_ResultNoValue;
       return false;
     }
@@ -128,6 +138,16 @@ class CTernaryOperation : public CParameterlessOperation {
   }
 
  protected:
+  bool Operand1IsNoValue() const {
+    return NoValueMarker<A>{m_bHasNoValue1, m_Operand1NoValue}.Matches(m_ppOperand1);
+  }
+  bool Operand2IsNoValue() const {
+    return NoValueMarker<B>{m_bHasNoValue2, m_Operand2NoValue}.Matches(m_ppOperand2);
+  }
+  bool Operand3IsNoValue() const {
+    return NoValueMarker<C>{m_bHasNoValue3, m_Operand3NoValue}.Matches(m_ppOperand3);
+  }
+
   R** m_ppResult;
   A** m_ppOperand1;
   B** m_ppOperand2;

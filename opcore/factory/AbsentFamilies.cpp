@@ -4,16 +4,16 @@
 
 namespace Tarvano::Operation {
 
-constexpr Builder kBuildGangermittlung{};
-constexpr Builder kBuildStatistics{};
-constexpr Builder kBuildSystemTime{};
-constexpr Builder kBuildLocalTime{};
-constexpr Builder kBuildCondTime{};
-constexpr Builder kBuildCondTime2{};
-constexpr Builder kBuildTimeDiff{};
-constexpr Builder kBuildCount{};
-constexpr Builder kBuildDFF{};
-constexpr Builder kBuildTimeDiff2{};
-constexpr Builder kBuildTimeout2{};
+constexpr BuildPoint kBuildGearDetection{"Gangermittlung"};
+constexpr BuildPoint kBuildStatistics{"Statistics"};
+constexpr BuildPoint kBuildSystemTime{"SystemTime"};
+constexpr BuildPoint kBuildLocalTime{"LocalTime"};
+constexpr BuildPoint kBuildCondTime{"Time"};
+constexpr BuildPoint kBuildCondTime2{"Time"};
+constexpr BuildPoint kBuildTimeDiff{"TimeDiff"};
+constexpr BuildPoint kBuildCount{"Count"};
+constexpr BuildPoint kBuildDFF{"DFF"};
+constexpr BuildPoint kBuildTimeDiff2{"TimeDiff"};
+constexpr BuildPoint kBuildTimeout2{"Timeout"};
 
 }  // namespace Tarvano::Operation

@@ -1,45 +1,51 @@
 // Classes that Create's steps build directly, outside the row lists, each
-// keyed as its comment says.  Every build point is defined beside its
-// family's classes; a family this library does not contain leaves its build
-// point empty (AbsentFamilies.cpp), and Create then treats the operation's
-// name like any name it does not know.
+// keyed as its comment says.  A build point pairs the operation name Create
+// answers to with the builder of its class.  Every build point is defined
+// beside its family's classes; a family this library does not contain leaves
+// its builder empty (AbsentFamilies.cpp), and Create then treats the
+// operation's name like any name it does not know.
 #pragma once
 
 #include "opcore/factory/Builder.h"
 
 namespace Tarvano::Operation {
 
+struct BuildPoint {
+  const char* name;
+  Builder builder = {};
+};
+
 // Special operations, settled by name whatever the operand count.
-extern const Builder kBuildGangermittlung;  // fixed "bWWW"
-extern const Builder kBuildUpperLimit;      // T: value type, holders W T T
-extern const Builder kBuildUpperLimit2;     // T, holders W T T T
-extern const Builder kBuildLowerLimit;      // T, holders W T T
-extern const Builder kBuildLowerLimit2;     // T, holders W T T T
-extern const Builder kBuildLinea;           // T, holders T T
-extern const Builder kBuildVLinea;          // T, holders T T
-extern const Builder kBuildExtract8Bits;    // fixed, eight W then B
-extern const Builder kBuildExtract16Bits;   // fixed, seventeen W
-extern const Builder kBuildStatistics;      // T, holders T T T T
+extern const BuildPoint kBuildGearDetection;   // fixed "bWWW"
+extern const BuildPoint kBuildUpperLimit;      // T: value type, holders W T T
+extern const BuildPoint kBuildUpperLimit2;     // T, holders W T T T
+extern const BuildPoint kBuildLowerLimit;      // T, holders W T T
+extern const BuildPoint kBuildLowerLimit2;     // T, holders W T T T
+extern const BuildPoint kBuildLinea;           // T, holders T T
+extern const BuildPoint kBuildVLinea;          // T, holders T T
+extern const BuildPoint kBuildExtract8Bits;    // fixed, eight W then B
+extern const BuildPoint kBuildExtract16Bits;   // fixed, seventeen W
+extern const BuildPoint kBuildStatistics;      // T, holders T T T T
 
 // No operand.
-extern const Builder kBuildSystemTime;  // R
-extern const Builder kBuildLocalTime;   // R
+extern const BuildPoint kBuildSystemTime;  // R
+extern const BuildPoint kBuildLocalTime;   // R
 
 // One operand.
-extern const Builder kBuildPhysToFloat;    // (R, A)
-extern const Builder kBuildCast;           // (R, A), A != R
-extern const Builder kBuildMaskAndShift;   // (R, A), integers of one signedness, A != R
-extern const Builder kBuildCondTime;       // R, holders R W
+extern const BuildPoint kBuildPhysToFloat;    // (R, A)
+extern const BuildPoint kBuildCast;           // (R, A), A != R
+extern const BuildPoint kBuildMaskAndShift;   // (R, A), integers of one signedness, A != R
+extern const BuildPoint kBuildCondTime;       // R, holders R W
 
 // Two operands.
-extern const Builder kBuildCondTime2;  // R, holders R W R
-extern const Builder kBuildTimeDiff;   // R, holders R W W
-extern const Builder kBuildCount;      // R, holders R W W
-extern const Builder kBuildDFF;        // (R, C): holders R C R
+extern const BuildPoint kBuildCondTime2;  // R, holders R W R
+extern const BuildPoint kBuildTimeDiff;   // R, holders R W W
+extern const BuildPoint kBuildCount;      // R, holders R W W
+extern const BuildPoint kBuildDFF;        // (R, C): holders R C R
 
 // Three operands.
-extern const Builder kBuildIf;        // R, holders R W R R
-extern const Builder kBuildTimeDiff2; // R, holders R W W R
-extern const Builder kBuildTimeout2;  // (A, T), holders W A T T
+extern const BuildPoint kBuildIf;        // R, holders R W R R
+extern const BuildPoint kBuildTimeDiff2; // R, holders R W W R
+extern const BuildPoint kBuildTimeout2;  // (A, T), holders W A T T
 
 }  // namespace Tarvano::Operation

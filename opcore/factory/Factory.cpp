@@ -95,6 +95,9 @@ struct Outcome {
   static Outcome Build(const Builder& b, DataType first, DataType second = DataType::Unknown) {
     return {Kind::Build, &b, first, second};
   }
+  static Outcome Build(const BuildPoint& p, DataType first, DataType second = DataType::Unknown) {
+    return Build(p.builder, first, second);
+  }
   // A format without conversions.
   static Outcome Report(std::int32_t level, const char* format) {
     return {Kind::Report, nullptr, DataType::Unknown, DataType::Unknown, level, format};
@@ -109,9 +112,9 @@ struct Outcome {
 
 bool Is(const char* name, const char* candidate) { return std::strcmp(name, candidate) == 0; }
 
-// `name` is `candidate` and its class exists in this library.
-bool Names(const char* name, const char* candidate, const Builder& b) {
-  return b.Exists() && Is(name, candidate);
+// `name` is the build point's and its class exists in this library.
+bool Names(const char* name, const BuildPoint& point) {
+  return point.builder.Exists() && Is(name, point.name);
 }
 
 Outcome LookUpOr(RowList list, const char* name, DataType key, std::int32_t level,
@@ -153,29 +156,29 @@ bool IsExtract16Pattern(const Signature& s) {
 
 bool IsStatisticsPattern(const Signature& s) { return AllOperandsAre(s, s.result); }
 
+// Both build points of one operation answer to the same name.
 struct SpecialOperation {
-  const char* name;
   std::size_t count;           // the operand count it accepts,
   std::size_t otherCount;      // and a second one (or the same again)
   bool (*matches)(const Signature&);
-  const Builder* builder;      // for `count`
-  const Builder* otherBuilder; // for `otherCount`
+  const BuildPoint* point;       // for `count`
+  const BuildPoint* otherPoint;  // for `otherCount`
 };
 
 const SpecialOperation kSpecialOperations[] = {
-    {"Gangermittlung", 3, 3, IsGearPattern, &kBuildGangermittlung, &kBuildGangermittlung},
-    {"UpperLimit", 2, 3, IsLimitPattern, &kBuildUpperLimit, &kBuildUpperLimit2},
-    {"LowerLimit", 2, 3, IsLimitPattern, &kBuildLowerLimit, &kBuildLowerLimit2},
-    {"Linea", 1, 1, IsFloatPair, &kBuildLinea, &kBuildLinea},
-    {"VLinea", 1, 1, IsFloatPair, &kBuildVLinea, &kBuildVLinea},
-    {"Extract8Bits", 8, 8, IsExtract8Pattern, &kBuildExtract8Bits, &kBuildExtract8Bits},
-    {"Extract16Bits", 16, 16, IsExtract16Pattern, &kBuildExtract16Bits, &kBuildExtract16Bits},
-    {"Statistics", 3, 3, IsStatisticsPattern, &kBuildStatistics, &kBuildStatistics},
+    {3, 3, IsGearPattern, &kBuildGearDetection, &kBuildGearDetection},
+    {2, 3, IsLimitPattern, &kBuildUpperLimit, &kBuildUpperLimit2},
+    {2, 3, IsLimitPattern, &kBuildLowerLimit, &kBuildLowerLimit2},
+    {1, 1, IsFloatPair, &kBuildLinea, &kBuildLinea},
+    {1, 1, IsFloatPair, &kBuildVLinea, &kBuildVLinea},
+    {8, 8, IsExtract8Pattern, &kBuildExtract8Bits, &kBuildExtract8Bits},
+    {16, 16, IsExtract16Pattern, &kBuildExtract16Bits, &kBuildExtract16Bits},
+    {3, 3, IsStatisticsPattern, &kBuildStatistics, &kBuildStatistics},
 };
 
 const SpecialOperation* FindSpecial(const char* name) {
   for (const SpecialOperation& special : kSpecialOperations) {
-    if (special.builder->Exists() && Is(name, special.name)) return &special;
+    if (Names(name, *special.point)) return &special;
   }
   return nullptr;
 }
@@ -186,10 +189,10 @@ Outcome DecideSpecial(const SpecialOperation& special, const Signature& s) {
     return Outcome::ReportName(MessageLevelParameter, kWrongParameterCount);
   }
   if (!special.matches(s)) return Outcome::ReportName(MessageLevelParameter, kWrongParameterTypes);
-  if (Is(special.name, "Statistics") && !IsValid(s.result)) {
+  if (special.point == &kBuildStatistics && !IsValid(s.result)) {
     return Outcome::ReportName(MessageLevelUnsupported, kUnsupportedDatatype);
   }
-  const Builder& b = n == special.count ? *special.builder : *special.otherBuilder;
+  const BuildPoint& b = n == special.count ? *special.point : *special.otherPoint;
   // Keyed by the value type (the last operand's); fixed classes ignore it.
   return Outcome::Build(b, s.Operand(n));
 }
@@ -199,11 +202,11 @@ Outcome DecideSpecial(const SpecialOperation& special, const Signature& s) {
 Outcome DecideNoOperand(const char* name, const Signature& s) {
   const DataType r = s.result;
   const bool clockType = r == DataType::UInt64 || IsFloat(r);
-  if (Names(name, "SystemTime", kBuildSystemTime)) {
+  if (Names(name, kBuildSystemTime)) {
     return clockType ? Outcome::Build(kBuildSystemTime, r)
                      : Outcome::Report(MessageLevelUnsupported, kSystemTimeResult);
   }
-  if (Names(name, "LocalTime", kBuildLocalTime)) {
+  if (Names(name, kBuildLocalTime)) {
     return clockType ? Outcome::Build(kBuildLocalTime, r)
                      : Outcome::Report(MessageLevelUnsupported, kLocalTimeResult);
   }
@@ -220,16 +223,16 @@ Outcome DecideOneOperand(const char* name, const Signature& s) {
   constexpr std::int32_t level = MessageLevelUnsupported;
 
   if (IsFloat(r)) {
-    if (Names(name, "PhysToFloat", kBuildPhysToFloat)) {
+    if (Names(name, kBuildPhysToFloat)) {
       return IsValid(a) ? Outcome::Build(kBuildPhysToFloat, r, a) : Outcome::UnsupportedName();
     }
     if (a == r) return LookUpOr(RowList::SameTypeUnary, name, r, level, kUnaryOperation);
-    if (Names(name, "Cast", kBuildCast)) {
+    if (Names(name, kBuildCast)) {
       return IsValid(a) ? Outcome::Build(kBuildCast, r, a) : Outcome::UnsupportedName();
     }
-    if (Names(name, "MaskAndShift", kBuildMaskAndShift)) return Outcome::Report(level, kMaskAndShiftResult);
+    if (Names(name, kBuildMaskAndShift)) return Outcome::Report(level, kMaskAndShiftResult);
     if (a == DataType::UInt16) {
-      return Names(name, "Time", kBuildCondTime) ? Outcome::Build(kBuildCondTime, r)
+      return Names(name, kBuildCondTime) ? Outcome::Build(kBuildCondTime, r)
                                                  : Outcome::ReportName(level, kUnaryOperandUInt16);
     }
     return Outcome::ReportName(level, kUnaryOperation);
@@ -241,11 +244,11 @@ Outcome DecideOneOperand(const char* name, const Signature& s) {
                     r == DataType::UInt8 ? kUInt8UnaryOperation : kUnaryOperation);
   }
 
-  if (Names(name, "Cast", kBuildCast)) {
+  if (Names(name, kBuildCast)) {
     if (!IsValid(r)) return Outcome::Report(level, kCastResult);
     return IsValid(a) ? Outcome::Build(kBuildCast, r, a) : Outcome::UnsupportedName();
   }
-  if (Names(name, "MaskAndShift", kBuildMaskAndShift)) {
+  if (Names(name, kBuildMaskAndShift)) {
     if (!IsInteger(r)) return Outcome::Report(level, kMaskAndShiftResult);
     return SameSignedness(r, a) ? Outcome::Build(kBuildMaskAndShift, r, a) : Outcome::UnsupportedName();
   }
@@ -276,7 +279,7 @@ Outcome DecideTwoOperands(const char* name, const Signature& s) {
                       kBooleanBinaryMiss[static_cast<std::size_t>(a)]);
     }
     if (b == boolean) {
-      if (!Names(name, "DFF", kBuildDFF)) return Outcome::ReportName(level, kUnknownBinary);
+      if (!Names(name, kBuildDFF)) return Outcome::ReportName(level, kUnknownBinary);
       return IsValid(a) ? Outcome::Build(kBuildDFF, r, a) : Outcome::UnsupportedName();
     }
     return Outcome::ReportName(level, kDifferentDatatypes);
@@ -284,21 +287,21 @@ Outcome DecideTwoOperands(const char* name, const Signature& s) {
   if (a == boolean) {
     if (b == r) {
       if (r == DataType::Float32 || r == DataType::Float64) {
-        if (Names(name, "Time", kBuildCondTime2)) return Outcome::Build(kBuildCondTime2, r);
+        if (Names(name, kBuildCondTime2)) return Outcome::Build(kBuildCondTime2, r);
         return Outcome::ReportName(
             level, r == DataType::Float32 ? kFloat32BooleanOperand : kFloat64BooleanOperand);
       }
       return Outcome::ReportName(level, kBooleanOperandDatatype);
     }
     if (b == boolean) {
-      if (IsFloat(r) && Names(name, "TimeDiff", kBuildTimeDiff)) return Outcome::Build(kBuildTimeDiff, r);
-      if (IsFloat(r) && Names(name, "Count", kBuildCount)) return Outcome::Build(kBuildCount, r);
+      if (IsFloat(r) && Names(name, kBuildTimeDiff)) return Outcome::Build(kBuildTimeDiff, r);
+      if (IsFloat(r) && Names(name, kBuildCount)) return Outcome::Build(kBuildCount, r);
       return Outcome::ReportName(MessageLevelTernary, kBinaryDatatypeOf);
     }
     return Outcome::ReportName(level, kDifferentDatatypes);
   }
   if (b != r) return Outcome::ReportName(level, kDifferentDatatypes);
-  if (!Names(name, "DFF", kBuildDFF)) return Outcome::ReportName(level, kUnknownBinary);
+  if (!Names(name, kBuildDFF)) return Outcome::ReportName(level, kUnknownBinary);
   if (!IsValid(r)) return Outcome::ReportName(level, kBinaryDatatypeOf);
   return IsValid(a) ? Outcome::Build(kBuildDFF, r, a) : Outcome::UnsupportedName();
 }
@@ -311,15 +314,15 @@ Outcome DecideThreeOperands(const char* name, const Signature& s) {
   constexpr std::int32_t level = MessageLevelTernary;
   constexpr DataType boolean = DataType::UInt16;
 
-  if (Names(name, "If", kBuildIf)) {
+  if (Names(name, kBuildIf)) {
     if (a != boolean || b != r || c != r) return Outcome::ReportName(level, kTernaryOperation);
     return IsValid(r) ? Outcome::Build(kBuildIf, r) : Outcome::Silent();
   }
-  if (Names(name, "TimeDiff", kBuildTimeDiff2)) {
+  if (Names(name, kBuildTimeDiff2)) {
     if (a == boolean && b == boolean && c == r && IsFloat(r)) return Outcome::Build(kBuildTimeDiff2, r);
     return Outcome::ReportName(level, kTernaryDatatype);
   }
-  if (Names(name, "Timeout", kBuildTimeout2)) {
+  if (Names(name, kBuildTimeout2)) {
     if (r == boolean && IsValid(a) && b == c && IsFloat(b)) return Outcome::Build(kBuildTimeout2, a, b);
     return Outcome::ReportName(level, kTernaryDatatype);
   }

@@ -26,9 +26,10 @@ constexpr Builder SplitterBuilder(std::index_sequence<K...>) {
 }  // namespace
 
 constexpr FamilyRows kBitFieldRows{.sameTypeUnary = kSameTypeUnary};
-constexpr Builder kBuildMaskAndShift =
-    OfPairs<IntegerTypes, IntegerTypes, PairOf<CMaskAndShift, CMaskAndShiftNV, OtherTypeOfOneSignedness>>;
-constexpr Builder kBuildExtract8Bits = SplitterBuilder<CExtract8Bits, UInt8>(std::make_index_sequence<8>{});
-constexpr Builder kBuildExtract16Bits = SplitterBuilder<CExtract16Bits, UInt16>(std::make_index_sequence<16>{});
+constexpr BuildPoint kBuildMaskAndShift{
+    "MaskAndShift",
+    OfPairs<IntegerTypes, IntegerTypes, PairOf<CMaskAndShift, CMaskAndShiftNV, OtherTypeOfOneSignedness>>};
+constexpr BuildPoint kBuildExtract8Bits{"Extract8Bits", SplitterBuilder<CExtract8Bits, UInt8>(std::make_index_sequence<8>{})};
+constexpr BuildPoint kBuildExtract16Bits{"Extract16Bits", SplitterBuilder<CExtract16Bits, UInt16>(std::make_index_sequence<16>{})};
 
 }  // namespace Tarvano::Operation

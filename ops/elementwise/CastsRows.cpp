@@ -18,6 +18,6 @@ struct DifferentTypes : std::bool_constant<!std::is_same_v<R, A>> {};
 }  // namespace
 
 constexpr FamilyRows kCastRows{.sameTypeUnary = kSameTypeUnary};
-constexpr Builder kBuildCast = OfPairs<AllTypes, AllTypes, PairOf<CCast, CCastNV, DifferentTypes>>;
+constexpr BuildPoint kBuildCast{"Cast", OfPairs<AllTypes, AllTypes, PairOf<CCast, CCastNV, DifferentTypes>>};
 
 }  // namespace Tarvano::Operation

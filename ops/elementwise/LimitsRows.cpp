@@ -24,9 +24,9 @@ struct Switch2Of {
 
 }  // namespace
 
-constexpr Builder kBuildUpperLimit = Of<FloatTypes, SwitchOf<CUpperLimit, CUpperLimitNV>>;
-constexpr Builder kBuildUpperLimit2 = Of<FloatTypes, Switch2Of<CUpperLimit2, CUpperLimit2NV>>;
-constexpr Builder kBuildLowerLimit = Of<FloatTypes, SwitchOf<CLowerLimit, CLowerLimitNV>>;
-constexpr Builder kBuildLowerLimit2 = Of<FloatTypes, Switch2Of<CLowerLimit2, CLowerLimit2NV>>;
+constexpr BuildPoint kBuildUpperLimit{"UpperLimit", Of<FloatTypes, SwitchOf<CUpperLimit, CUpperLimitNV>>};
+constexpr BuildPoint kBuildUpperLimit2{"UpperLimit", Of<FloatTypes, Switch2Of<CUpperLimit2, CUpperLimit2NV>>};
+constexpr BuildPoint kBuildLowerLimit{"LowerLimit", Of<FloatTypes, SwitchOf<CLowerLimit, CLowerLimitNV>>};
+constexpr BuildPoint kBuildLowerLimit2{"LowerLimit", Of<FloatTypes, Switch2Of<CLowerLimit2, CLowerLimit2NV>>};
 
 }  // namespace Tarvano::Operation

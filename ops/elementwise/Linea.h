@@ -59,7 +59,7 @@ class CVLineaNV : public CLinea<T> {
 
  private:
   bool InputHoldsMarker() const {
-    return NoValueMarker<T>{this->m_bHasNoValue, this->m_OperandNoValue}.Matches(this->m_ppOperand);
+    return this->OperandIsNoValue();
   }
 };
 

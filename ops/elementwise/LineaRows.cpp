@@ -4,7 +4,7 @@
 
 namespace Tarvano::Operation {
 
-constexpr Builder kBuildLinea = Of<FloatTypes, UnaryOfOne<CLinea, CLineaNV>>;
-constexpr Builder kBuildVLinea = Of<FloatTypes, UnaryOfOne<CVLinea, CVLineaNV>>;
+constexpr BuildPoint kBuildLinea{"Linea", Of<FloatTypes, UnaryOfOne<CLinea, CLineaNV>>};
+constexpr BuildPoint kBuildVLinea{"VLinea", Of<FloatTypes, UnaryOfOne<CVLinea, CVLineaNV>>};
 
 }  // namespace Tarvano::Operation

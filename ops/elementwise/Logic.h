@@ -35,10 +35,10 @@ class CThreeValuedTwin : public Plain<R, A, B> {
 
   bool Execute() override {
     const bool hasValue1 =
-        !NoValueMarker<A>{this->m_bHasNoValue1, this->m_Operand1NoValue}.Matches(this->m_ppOperand1);
+        !this->Operand1IsNoValue();
     if (hasValue1 && (**this->m_ppOperand1 != 0) == kDecider) return Write(kDecider);
     const bool hasValue2 =
-        !NoValueMarker<B>{this->m_bHasNoValue2, this->m_Operand2NoValue}.Matches(this->m_ppOperand2);
+        !this->Operand2IsNoValue();
     if (hasValue2 && (**this->m_ppOperand2 != 0) == kDecider) return Write(kDecider);
     if (!hasValue1 || !hasValue2) {
       **this->m_ppResult = this->m_ResultNoValue;

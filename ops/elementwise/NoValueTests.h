@@ -46,7 +46,7 @@ class CIsNoValue : public CUnaryOperation<R, A> {
   }
 
   bool Execute() override {
-    if (!NoValueMarker<A>{this->m_bHasNoValue, this->m_OperandNoValue}.Matches(this->m_ppOperand)) {
+    if (!this->OperandIsNoValue()) {
       m_bTimerRunning = false;
       **this->m_ppResult = 0;
     } else if (m_dwDelay == 0) {
@@ -98,7 +98,7 @@ class CIsNoValue2 : public CBinaryOperation<R, A, B> {
       m_ReferenceTime = time;
       m_bFirstSample = false;
     }
-    if (!NoValueMarker<A>{this->m_bHasNoValue1, this->m_Operand1NoValue}.Matches(this->m_ppOperand1)) {
+    if (!this->Operand1IsNoValue()) {
       m_ReferenceTime = time;
       **this->m_ppResult = 0;
     } else if (!(m_Duration > 0)) {
@@ -139,7 +139,7 @@ class CValidNV : public CValid<R, A> {
 
   bool Execute() override {
     const bool missing =
-        NoValueMarker<A>{this->m_bHasNoValue, this->m_OperandNoValue}.Matches(this->m_ppOperand);
+        this->OperandIsNoValue();
     **this->m_ppResult = missing ? 0 : 1;
     return true;
   }
@@ -160,11 +160,11 @@ class CValid2NV : public CValid2<R, A, B> {
   using CValid2<R, A, B>::CValid2;
 
   bool Execute() override {
-    if (!NoValueMarker<A>{this->m_bHasNoValue1, this->m_Operand1NoValue}.Matches(this->m_ppOperand1)) {
+    if (!this->Operand1IsNoValue()) {
       **this->m_ppResult = **this->m_ppOperand1;
       return true;
     }
-    if (!NoValueMarker<B>{this->m_bHasNoValue2, this->m_Operand2NoValue}.Matches(this->m_ppOperand2)) {
+    if (!this->Operand2IsNoValue()) {
       **this->m_ppResult = **this->m_ppOperand2;
       return true;
     }

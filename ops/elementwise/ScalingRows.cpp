@@ -4,6 +4,6 @@
 
 namespace Tarvano::Operation {
 
-constexpr Builder kBuildPhysToFloat = OfPairs<FloatTypes, AllTypes, PairOf<CPhysToFloat, CPhysToFloatNV>>;
+constexpr BuildPoint kBuildPhysToFloat{"PhysToFloat", OfPairs<FloatTypes, AllTypes, PairOf<CPhysToFloat, CPhysToFloatNV>>};
 
 }  // namespace Tarvano::Operation

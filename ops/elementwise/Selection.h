@@ -55,18 +55,15 @@ class CIfThenElseNV : public CIfThenElse<R, A, B, C> {
   using CIfThenElse<R, A, B, C>::CIfThenElse;
 
   bool Execute() override {
-    if (NoValueMarker<A>{this->m_bHasNoValue1, this->m_Operand1NoValue}.Matches(this->m_ppOperand1)) {
-      return WriteNoValue();
-    }
-    return **this->m_ppOperand1 != 0
-               ? CopySelected(NoValueMarker<B>{this->m_bHasNoValue2, this->m_Operand2NoValue}, this->m_ppOperand2)
-               : CopySelected(NoValueMarker<C>{this->m_bHasNoValue3, this->m_Operand3NoValue}, this->m_ppOperand3);
+    if (this->Operand1IsNoValue()) return WriteNoValue();
+    return **this->m_ppOperand1 != 0 ? CopySelected(this->Operand2IsNoValue(), this->m_ppOperand2)
+                                     : CopySelected(this->Operand3IsNoValue(), this->m_ppOperand3);
   }
 
  private:
   template <class T>
-  bool CopySelected(NoValueMarker<T> marker, T** holder) {
-    if (marker.Matches(holder)) return WriteNoValue();
+  bool CopySelected(bool noValue, T** holder) {
+    if (noValue) return WriteNoValue();
     **this->m_ppResult = **holder;
     return true;
   }

@@ -22,6 +22,6 @@ struct IfThenElseOf {
 }  // namespace
 
 constexpr FamilyRows kSelectionRows{.sameTypeBinary = kSameTypeBinary};
-constexpr Builder kBuildIf = Of<AllTypes, IfThenElseOf>;
+constexpr BuildPoint kBuildIf{"If", Of<AllTypes, IfThenElseOf>};
 
 }  // namespace Tarvano::Operation

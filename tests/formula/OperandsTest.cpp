@@ -11,12 +11,12 @@
 #include "formula/StringTable.h"
 #include "formula/VariableParameters.h"
 #include "platform/CalendarClock.h"
+#include "tests/support/FakeClock.h"
 
 namespace Tarvano::Formula {
 namespace {
 
 using Platform::CalendarTime;
-using Platform::CalendarZone;
 using Testing::Bits;
 using Testing::kNoValueBits;
 
@@ -100,20 +100,9 @@ TEST_F(OperandsTest, SystemRateOutsideAWorkspaceIsTheNoValue) {
   EXPECT_EQ(Bits(rate.Calculate()), kNoValueBits);
 }
 
-CalendarTime g_utc{};
-CalendarTime g_local{};
-CalendarTime InjectedCalendar(CalendarZone zone) { return zone == CalendarZone::Utc ? g_utc : g_local; }
-
 class ClockOperandsTest : public OperandsTest {
  protected:
-  void SetUp() override {
-    OperandsTest::SetUp();
-    Platform::SetCalendarSource(&InjectedCalendar);
-  }
-  void TearDown() override {
-    Platform::SetCalendarSource(nullptr);
-    OperandsTest::TearDown();
-  }
+  Tarvano::Testing::FakeCalendarClock m_calendar;
 };
 
 // Seconds from 2000-01-01 to a date after it, by the C runtime.
@@ -145,14 +134,14 @@ TEST_F(ClockOperandsTest, SecondsSince2000OfTheCalendarClock) {
   COperandLocalTime localTime;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.time.wYear << "-" << c.time.wMonth << "-" << c.time.wDay);
-    g_utc = c.time;
-    g_local = CalendarTime{};
+    m_calendar.SetUtc(c.time);
+    m_calendar.SetLocal(CalendarTime{});
     EXPECT_DOUBLE_EQ(systemTime.Calculate(), c.seconds);
-    g_local = c.time;
-    g_utc = CalendarTime{};
+    m_calendar.SetLocal(c.time);
+    m_calendar.SetUtc(CalendarTime{});
     EXPECT_DOUBLE_EQ(localTime.Calculate(), c.seconds);  // local fields counted as if UTC
   }
-  g_utc = {2000, 1, 6, 1, 0, 0, 1, 500};
+  m_calendar.SetUtc({2000, 1, 6, 1, 0, 0, 1, 500});
   EXPECT_EQ(systemTime.Calculate(), 1.5);  // exactly, and read anew at every Calculate
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TavOperation.h"
-#include "platform/TickCounter.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/TypedOperation.h"
 
 namespace {
@@ -17,19 +17,15 @@ using Tarvano::Testing::WithoutOperandMarkers;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::uint16_t kUntouched = 77;
 
-std::uint32_t g_ticks = 0;
-std::uint32_t FakeTicks() { return g_ticks; }
-
 // The tick counter under the test's control.
 class DelayedNoValue : public ::testing::Test {
  protected:
-  void SetUp() override { Tarvano::Platform::SetTickSource(&FakeTicks); }
-  void TearDown() override { Tarvano::Platform::SetTickSource(nullptr); }
+  Tarvano::Testing::FakeTickCounter m_ticks;
 
   // Executes at tick `now` after putting kUntouched into the result cell.
   template <class Op, class T>
-  static std::uint16_t At(Op& op, std::uint32_t now, T value) {
-    g_ticks = now;
+  std::uint16_t At(Op& op, std::uint32_t now, T value) {
+    m_ticks.Set(now);
     op.SetResult(kUntouched);
     EXPECT_TRUE(op.Run(value));
     return op.Result();
