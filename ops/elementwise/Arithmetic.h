@@ -12,8 +12,8 @@
 #include <functional>
 #include <type_traits>
 
+#include "opcore/IntegerMath.h"
 #include "ops/elementwise/Functions.h"
-#include "ops/elementwise/IntegerMath.h"
 
 namespace Tarvano::Operation {
 

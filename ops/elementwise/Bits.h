@@ -17,9 +17,9 @@
 #include <limits>
 #include <type_traits>
 
+#include "opcore/IntegerMath.h"
 #include "opcore/Parameters.h"
 #include "ops/elementwise/Functions.h"
-#include "ops/elementwise/IntegerMath.h"
 
 namespace Tarvano::Operation {
 

@@ -24,8 +24,18 @@ using Tarvano::Testing::MessageCapture;
 
 // The families of the golden file that this library builds.
 const std::set<std::string> kBuiltFamilies = {
-    "arithmetic", "selection", "math", "logic", "comparison", "bits",
-    "novalue", "cast", "scaling", "bitfield", "limits", "linea",
+    "arithmetic",
+    "selection",
+    "math",
+    "logic",
+    "comparison",
+    "bits",
+    "novalue",
+    "cast",
+    "scaling",
+    "bitfield",
+    "limits",
+    "linea",
 };
 
 struct GoldenRow {
