@@ -15,5 +15,8 @@ extern const FamilyRows kBitsRows;
 extern const FamilyRows kNoValueTestRows;
 extern const FamilyRows kCastRows;
 extern const FamilyRows kBitFieldRows;
+extern const FamilyRows kTriggerRows;
+extern const FamilyRows kMonoFlopRows;
+extern const FamilyRows kCalendarRows;
 
 }  // namespace Tarvano::Operation

@@ -15,6 +15,9 @@ const FamilyRows* const kFamilies[] = {
     &kNoValueTestRows,
     &kCastRows,
     &kBitFieldRows,
+    &kTriggerRows,
+    &kMonoFlopRows,
+    &kCalendarRows,
 };
 
 std::span<const Row> RowsOf(const FamilyRows& family, RowList list) {

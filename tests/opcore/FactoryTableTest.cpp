@@ -36,6 +36,9 @@ const std::set<std::string> kBuiltFamilies = {
     "bitfield",
     "limits",
     "linea",
+    "triggers",
+    "monoflops",
+    "calendar",
 };
 
 struct GoldenRow {
