@@ -5,7 +5,6 @@
 namespace Tarvano::Operation {
 
 constexpr BuildPoint kBuildGearDetection{"Gangermittlung"};
-constexpr BuildPoint kBuildStatistics{"Statistics"};
 constexpr BuildPoint kBuildSystemTime{"SystemTime"};
 constexpr BuildPoint kBuildLocalTime{"LocalTime"};
 constexpr BuildPoint kBuildCondTime{"Time"};

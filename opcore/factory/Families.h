@@ -15,5 +15,7 @@ extern const FamilyRows kBitsRows;
 extern const FamilyRows kNoValueTestRows;
 extern const FamilyRows kCastRows;
 extern const FamilyRows kBitFieldRows;
+extern const FamilyRows kWindowedExtremeRows;
+extern const FamilyRows kAverageRows;
 
 }  // namespace Tarvano::Operation

@@ -15,6 +15,8 @@ const FamilyRows* const kFamilies[] = {
     &kNoValueTestRows,
     &kCastRows,
     &kBitFieldRows,
+    &kWindowedExtremeRows,
+    &kAverageRows,
 };
 
 std::span<const Row> RowsOf(const FamilyRows& family, RowList list) {
