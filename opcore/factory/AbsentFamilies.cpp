@@ -5,7 +5,6 @@
 namespace Tarvano::Operation {
 
 constexpr BuildPoint kBuildGearDetection{"Gangermittlung"};
-constexpr BuildPoint kBuildStatistics{"Statistics"};
 constexpr BuildPoint kBuildCondTime{"Time"};
 constexpr BuildPoint kBuildCondTime2{"Time"};
 constexpr BuildPoint kBuildTimeDiff{"TimeDiff"};

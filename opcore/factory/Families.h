@@ -18,5 +18,7 @@ extern const FamilyRows kBitFieldRows;
 extern const FamilyRows kTriggerRows;
 extern const FamilyRows kMonoFlopRows;
 extern const FamilyRows kCalendarRows;
+extern const FamilyRows kWindowedExtremeRows;
+extern const FamilyRows kAverageRows;
 
 }  // namespace Tarvano::Operation

@@ -18,6 +18,8 @@ const FamilyRows* const kFamilies[] = {
     &kTriggerRows,
     &kMonoFlopRows,
     &kCalendarRows,
+    &kWindowedExtremeRows,
+    &kAverageRows,
 };
 
 std::span<const Row> RowsOf(const FamilyRows& family, RowList list) {

@@ -39,6 +39,7 @@ const std::set<std::string> kBuiltFamilies = {
     "triggers",
     "monoflops",
     "calendar",
+    "statistics",
 };
 
 struct GoldenRow {

@@ -1,0 +1,67 @@
+// What the statistics and windowed aggregates share about their samples:
+// the sample limits, how Initialize passes them, and the no-value twin that
+// repeats the current result instead of taking a sample.
+//
+// SampleLimits<T> accepts a sample that is neither below m_LowerLimit nor
+// above m_UpperLimit, compared in T (so a NaN always passes); the limits
+// start at the lowest and the largest finite value of T, which rejects the
+// infinities of Float32 and Float64.  The limits are never compared with
+// each other: a lower limit above the upper one rejects every sample but a
+// NaN.
+//
+// ReadSampleLimit<T> takes one limit from Initialize's list, whatever its
+// letter says: a double for Float32 (rounded to nearest) and Float64, a
+// 64-bit integer for the 64-bit types, otherwise a 32-bit integer whose low
+// bits are kept (300 becomes 44 for UInt8).
+//
+// RepeatingTwin<Plain> is the twin of an aggregate: its CheckNoValue only
+// tests the input (it writes nothing); an input with a value runs the plain
+// Execute, an input at its marker is no sample and Plain::WriteCurrent()
+// writes the current result(s) again, if any, and answers as Execute would.
+#pragma once
+
+#include <limits>
+#include <type_traits>
+
+#include "opcore/Conversions.h"
+#include "opcore/Parameters.h"
+
+namespace Tarvano::Operation {
+
+template <class T>
+T ReadSampleLimit(ParameterReader& parameters) {
+  if constexpr (std::is_floating_point_v<T>) {
+    return CastValue<T>(parameters.Double());
+  } else if constexpr (sizeof(T) == 8) {
+    return static_cast<T>(parameters.UInt64());
+  } else if constexpr (sizeof(T) == 4) {
+    return static_cast<T>(parameters.UInt32());
+  } else {
+    return static_cast<T>(parameters.Int());  // the low 8 or 16 bits
+  }
+}
+
+template <class T>
+class SampleLimits {
+ protected:
+  bool Accepts(T x) const { return !(x < m_LowerLimit) && !(x > m_UpperLimit); }
+  // Lower limit first, then the upper one.
+  void ReadLimits(ParameterReader& parameters) {
+    m_LowerLimit = ReadSampleLimit<T>(parameters);
+    m_UpperLimit = ReadSampleLimit<T>(parameters);
+  }
+
+  T m_LowerLimit = std::numeric_limits<T>::lowest();
+  T m_UpperLimit = std::numeric_limits<T>::max();
+};
+
+template <class Plain>
+class RepeatingTwin : public Plain {
+ public:
+  using Plain::Plain;
+
+  bool CheckNoValue() override { return !this->OperandIsNoValue(); }
+  bool Execute() override { return this->CheckNoValue() ? Plain::Execute() : this->WriteCurrent(); }
+};
+
+}  // namespace Tarvano::Operation
