@@ -1,0 +1,107 @@
+#include "formula/operators/bindings/OperatorsLinAndFilters.h"
+
+#include <array>
+#include <cstddef>
+#include <utility>
+
+#include "formula/operands/VariableOperand.h"
+
+namespace Tarvano::Formula {
+namespace {
+
+constexpr long kMaxPoints = 16;
+
+// Initialize with the N doubles of `values`, under N letters "d".
+template <std::size_t... I>
+bool InitializeWithDoubles(OperationHandle operation, const double* values, std::index_sequence<I...>) {
+  static constexpr char kLetters[] = {((void)I, 'd')..., '\0'};
+  return Initialize(operation, kLetters, values[I]...);
+}
+
+using PointsInitializer = bool (*)(OperationHandle, const double*);
+
+template <std::size_t Points>
+bool InitializeWithPoints(OperationHandle operation, const double* values) {
+  return InitializeWithDoubles(operation, values, std::make_index_sequence<2 * Points>{});
+}
+
+// Indexed by the number of points, 0 to 16.
+template <std::size_t... P>
+constexpr std::array<PointsInitializer, sizeof...(P)> MakePointsInitializers(std::index_sequence<P...>) {
+  return {&InitializeWithPoints<P>...};
+}
+constexpr auto kPointsInitializers = MakePointsInitializers(std::make_index_sequence<kMaxPoints + 1>{});
+
+}  // namespace
+
+int COperatorLin::Init() {
+  if (CBoundOperator::Init() == 0) return 0;
+  const long points = (CountLeadingArguments() - 1) / 2;
+  if (points < 2 || points > kMaxPoints) return 0;
+  std::array<double, 2 * kMaxPoints> values{};
+  // The table's constants are computed from the last to the first.
+  for (long slot = 2 * points + 1; slot >= 2; --slot) values[slot - 2] = GetArgument(slot)->Calculate();
+  return kPointsInitializers[points](m_hOperation, values.data()) ? 1 : 0;
+}
+
+COperatorFilterButterworth::COperatorFilterButterworth(long type, std::uint8_t argumentCount)
+    : CBuiltInOperator(type),
+      m_pOperand1(&m_dInput),
+      m_dInput(CFormulaWorkspace::m_dNoValueValue),
+      m_dCornerFrequency1(0.0),
+      m_dCornerFrequency2(0.0),
+      m_byOrder(0),
+      m_dRate(0.0),
+      m_byArgumentCount(argumentCount) {}
+
+bool COperatorFilterButterworth::IsBand() const { return m_byArgumentCount == 5; }
+
+long COperatorFilterButterworth::CheckParameters() {
+  const long lastCorner = IsBand() ? 3 : 2;
+  for (long slot = 1; slot <= lastCorner; ++slot) {
+    const CElement* argument = GetArgument(slot);
+    if (argument == nullptr) return Result::kMissingArgument;
+    if (slot > 1 && argument->IsConstant() == 0) return Result::kInvalidArgument;
+  }
+  CElement* order = GetArgument(m_byArgumentCount - 1);
+  if (order == nullptr) return Result::kOk;
+  if (order->IsConstant() == 0) return Result::kInvalidArgument;
+  const std::uint8_t value = TruncateTowardZero<std::uint8_t>(order->Calculate());
+  return value >= 1 && value <= 8 ? Result::kOk : Result::kInvalidArgument;
+}
+
+bool COperatorFilterButterworth::PrepareParameters() {
+  m_dCornerFrequency1 = CalculateArgument(2);
+  if (IsBand()) m_dCornerFrequency2 = CalculateArgument(3);
+  CElement* order = GetArgument(m_byArgumentCount - 1);
+  m_byOrder = order != nullptr ? TruncateTowardZero<std::uint8_t>(order->Calculate()) : 8;
+  if (m_byOrder < 1 || m_byOrder > 8) return false;
+  m_dRate = GetArgument(m_byArgumentCount) != nullptr ? CalculateArgument(m_byArgumentCount) : 0.0;
+  // A NaN rate counts as greater than 0 and stays.
+  const CElement* input = GetArgument(1);
+  if (m_dRate <= 0.0 && input != nullptr && input->IsVariableDouble() != 0) {
+    m_dRate = static_cast<const COperandVariableDouble*>(input)->GetRate();
+  }
+  if (m_dRate <= 0.0) return false;
+  return !(m_dCornerFrequency1 > m_dRate * 0.5);
+}
+
+int COperatorFilterButterworth::Init() {
+  if (m_bUsed == 0 || !PrepareParameters()) return 0;
+  Dispose(m_hOperation);  // an element initialised again replaces its operation
+  m_hOperation = Create(1, GetOperationName(), "dd", &m_pResult, &m_pOperand1);
+  if (m_hOperation == nullptr) return 0;
+  const std::uint32_t order = m_byOrder;
+  const bool accepted = IsBand() ? Initialize(m_hOperation, "Bddd", order, m_dRate, m_dCornerFrequency1,
+                                              m_dCornerFrequency2)
+                                 : Initialize(m_hOperation, "Bdd", order, m_dRate, m_dCornerFrequency1);
+  return accepted ? 1 : 0;
+}
+
+double COperatorFilterButterworth::Calculate() {
+  m_dInput = CalculateArgument(1);
+  if (!Execute(m_hOperation)) return CFormulaWorkspace::m_dNoValueValue;
+  return m_dResult;
+}
+
+}  // namespace Tarvano::Formula
