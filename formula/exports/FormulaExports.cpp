@@ -8,7 +8,7 @@
 #include "formula/external/ExternalOperationRegistry.h"
 #include "formula/exports/HandleLookup.h"
 #include "formula/operands/Operands.h"
-#include "formula/operators/OperatorTypes.h"
+#include "formula/operators/OperatorsCatalogue.h"
 #include "formula/text/TextCopy.h"
 #include "formula/operands/VariableOperand.h"
 

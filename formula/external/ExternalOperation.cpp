@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "TavFormulaWorkspace.h"
-#include "formula/operators/OperatorTypes.h"
+#include "formula/operators/OperatorsCatalogue.h"
 
 namespace Tarvano::Formula {
 namespace {

@@ -1,13 +1,11 @@
 #include "formula/external/ExternalOperationRegistry.h"
 
-#include "TavFormulaWorkspace.h"
-#include "formula/model/EngineTables.h"
-#include "formula/parse/Parser.h"
 #include "formula/text/TextCopy.h"
-#include "formula/external/UserFunction.h"
-#include "formula/external/UserObject.h"
 
 namespace Tarvano::Formula {
+
+CElementArray g_ExternalOperations;
+
 namespace {
 
 enum ParameterKind : long {
@@ -19,12 +17,6 @@ enum ParameterKind : long {
 // Every entry of the registry is an external operation.
 CExternalOperation* Registered(unsigned short index) {
   return static_cast<CExternalOperation*>(g_ExternalOperations.GetAt(index));
-}
-
-long Register(std::unique_ptr<CExternalOperation> operation) {
-  const long added = g_ExternalOperations.Add(operation.get());
-  if (added == Result::kOk) operation.release();
-  return added;
 }
 
 std::unique_ptr<CExternalParameter> NewParameter(long kind, long type, double value) {
@@ -41,38 +33,18 @@ std::unique_ptr<CExternalParameter> NewParameter(long kind, long type, double va
 
 }  // namespace
 
-long CFormulaWorkspace::AddGlobalUserFunction(const wchar_t* name, const wchar_t* key, const wchar_t* description,
-                                              const wchar_t* dllPath, const wchar_t* initFunction,
-                                              const wchar_t* exitFunction, const wchar_t* calcFunction) {
-  if (name == nullptr) return Result::kFail;
-  return Register(std::make_unique<CUserFunction>(
-      ExternalOperationTexts{name, key, description, dllPath, initFunction, exitFunction, calcFunction}));
+long RegisterExternalOperation(std::unique_ptr<CExternalOperation> operation) {
+  const long added = g_ExternalOperations.Add(operation.get());
+  if (added == Result::kOk) operation.release();
+  return added;
 }
 
-long CFormulaWorkspace::AddGlobalUserObject(const wchar_t* name, const wchar_t* key, const wchar_t* description,
-                                            const wchar_t* dllPath, const wchar_t* createFunction,
-                                            const wchar_t* destroyFunction, const wchar_t* initFunction,
-                                            const wchar_t* exitFunction, const wchar_t* calcFunction,
-                                            const wchar_t* resetFunction) {
-  if (name == nullptr) return Result::kFail;
-  return Register(std::make_unique<CUserObject>(
-      ExternalOperationTexts{name, key, description, dllPath, initFunction, exitFunction, calcFunction},
-      createFunction, destroyFunction, resetFunction));
-}
-
-long CFormulaWorkspace::AddParameterToGlobalUserOperation(long kind, long type, double value) {
+long AddParameterToLastExternalOperation(long kind, long type, double value) {
   const unsigned short count = g_ExternalOperations.GetSize();
   if (count == 0) return Result::kFail;
   std::unique_ptr<CExternalParameter> parameter = NewParameter(kind, type, value);
   if (parameter == nullptr) return Result::kInvalidArgument;
   Registered(static_cast<unsigned short>(count - 1))->AddParameter(std::move(parameter));
-  return Result::kOk;
-}
-
-unsigned long CFormulaWorkspace::GetExternalOperatorCount() { return g_ExternalOperations.GetSize(); }
-
-long CFormulaWorkspace::ClearExternalOperations() {
-  g_ExternalOperations.DeleteContent();
   return Result::kOk;
 }
 

@@ -1,9 +1,9 @@
-// The engine's process-wide tables: workspaces and formulas by handle, and
-// the registry of external operations.
+// The engine's process-wide handle tables: workspaces and formulas by handle.
 //
 // They live as long as the library is loaded.  At unload they go in the
-// reverse order of their definition: the registry frees only its buffer, then
-// the formulas are deleted, then the workspaces with their variables.
+// reverse order of their definition: the formulas are deleted first, then the
+// workspaces with their variables.  (The registry of external operations is
+// formula/external/ExternalOperationRegistry.h.)
 #pragma once
 
 #include "TavFormulaWorkspace.h"
@@ -12,6 +12,5 @@ namespace Tarvano::Formula {
 
 extern CFormulaWorkspaceArray g_Workspaces;
 extern CFormulaArray g_Formulas;
-extern CElementArray g_ExternalOperations;
 
 }  // namespace Tarvano::Formula

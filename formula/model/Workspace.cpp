@@ -1,13 +1,31 @@
+#include <bit>
+#include <clocale>
+#include <cstdint>
 #include <cwchar>
 #include <vector>
 
 #include "TavFormulaFormula.h"
 #include "TavFormulaWorkspace.h"
-#include "formula/text/TextCopy.h"
+#include "formula/external/ExternalOperationRegistry.h"
+#include "formula/external/UserFunction.h"
+#include "formula/external/UserObject.h"
 #include "formula/operands/VariableOperand.h"
+#include "formula/text/LocaleSeparator.h"
+#include "formula/text/TextCopy.h"
 #include "platform/PerformanceCounter.h"
 
 namespace Tarvano::Formula {
+
+// The engine-wide settings, from the library's load on.
+double CFormulaWorkspace::m_dNoValueValue = std::bit_cast<double>(std::uint64_t{0x7FFFFFFFFFFFFFFF});
+const std::uint16_t CFormulaWorkspace::m_wNoValueValue = 0xFFFF;
+const std::uint32_t CFormulaWorkspace::m_dwNoValueValue = 0xFFFFFFFF;
+const std::int64_t CFormulaWorkspace::m_sqwNoValueValue = 0x7FFFFFFFFFFFFFFF;
+const std::uint64_t CFormulaWorkspace::m_ddwNoValueValue = 0xFFFFFFFFFFFFFFFF;
+
+wchar_t CFormulaWorkspace::m_wszDecimalSeparator = SeparatorFromLocaleText(std::localeconv()->decimal_point);
+wchar_t CFormulaWorkspace::m_wszThousandsSeparator = SeparatorFromLocaleText(std::localeconv()->thousands_sep);
+
 namespace {
 
 // Every occupied slot of a workspace holds one of its own variable elements.
@@ -145,5 +163,36 @@ long CFormulaWorkspace::StoreVariable(CElement* variable, long hole) {
 void CFormulaWorkspace::AttachFormula(CFormula* formula) { m_ParsedFormulas.push_back(formula); }
 
 void CFormulaWorkspace::DetachFormula(CFormula* formula) { std::erase(m_ParsedFormulas, formula); }
+
+// The registry of external operations is shared by every workspace.
+long CFormulaWorkspace::AddGlobalUserFunction(const wchar_t* name, const wchar_t* key, const wchar_t* description,
+                                              const wchar_t* dllPath, const wchar_t* initFunction,
+                                              const wchar_t* exitFunction, const wchar_t* calcFunction) {
+  if (name == nullptr) return Result::kFail;
+  return RegisterExternalOperation(std::make_unique<CUserFunction>(
+      ExternalOperationTexts{name, key, description, dllPath, initFunction, exitFunction, calcFunction}));
+}
+
+long CFormulaWorkspace::AddGlobalUserObject(const wchar_t* name, const wchar_t* key, const wchar_t* description,
+                                            const wchar_t* dllPath, const wchar_t* createFunction,
+                                            const wchar_t* destroyFunction, const wchar_t* initFunction,
+                                            const wchar_t* exitFunction, const wchar_t* calcFunction,
+                                            const wchar_t* resetFunction) {
+  if (name == nullptr) return Result::kFail;
+  return RegisterExternalOperation(std::make_unique<CUserObject>(
+      ExternalOperationTexts{name, key, description, dllPath, initFunction, exitFunction, calcFunction},
+      createFunction, destroyFunction, resetFunction));
+}
+
+long CFormulaWorkspace::AddParameterToGlobalUserOperation(long kind, long type, double value) {
+  return AddParameterToLastExternalOperation(kind, type, value);
+}
+
+unsigned long CFormulaWorkspace::GetExternalOperatorCount() { return g_ExternalOperations.GetSize(); }
+
+long CFormulaWorkspace::ClearExternalOperations() {
+  g_ExternalOperations.DeleteContent();
+  return Result::kOk;
+}
 
 }  // namespace Tarvano::Formula

@@ -3,8 +3,8 @@
 #include <iterator>
 #include <memory>
 
-#include "formula/operators/OperatorTypes.h"
-#include "formula/operators/bindings/OperatorsLinAndFilters.h"
+#include "formula/operators/bindings/OperatorsFilters.h"
+#include "formula/operators/bindings/OperatorsLinearisation.h"
 #include "formula/operators/bindings/OperatorsStateful.h"
 #include "formula/operators/bindings/OperatorsStateless.h"
 #include "formula/text/StringTable.h"

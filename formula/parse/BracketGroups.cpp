@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "formula/operators/OperatorTypes.h"
+#include "formula/operators/OperatorsCatalogue.h"
 
 namespace Tarvano::Formula {
 namespace {

@@ -13,8 +13,9 @@
 
 #include "TavFormulaFormula.h"
 #include "TavFormulaWorkspace.h"
+#include "formula/external/ExternalOperationRegistry.h"
 #include "formula/parse/BracketGroups.h"
-#include "formula/operators/OperatorTypes.h"
+#include "formula/operators/OperatorsCatalogue.h"
 #include "formula/parse/Tokenizer.h"
 
 namespace Tarvano::Formula {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "formula/operands/Operands.h"
-#include "formula/operators/OperatorTypes.h"
+#include "formula/operators/OperatorsCatalogue.h"
 #include "formula/operands/VariableOperand.h"
 
 namespace Tarvano::Formula {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TavFormulaWorkspace.h"
-#include "formula/operators/OperatorTypes.h"
+#include "formula/operators/OperatorsCatalogue.h"
 #include "formula/operands/Operands.h"
 #include "formula/operands/VariableOperand.h"
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "formula/operators/OperatorTypes.h"
+#include "formula/operators/OperatorsCatalogue.h"
 #include "formula/operators/OperatorsBound.h"
 
 namespace Tarvano::Formula {

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "formula/operators/OperatorTypes.h"
+#include "formula/operators/OperatorsCatalogue.h"
 #include "formula/operators/OperatorsBound.h"
 
 namespace Tarvano::Formula {

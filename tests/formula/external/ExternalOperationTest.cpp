@@ -12,7 +12,7 @@
 #include "tests/formula/external/ExternalOperationSupport.h"
 #include "formula/external/ExternalOperation.h"
 #include "formula/model/EngineTables.h"
-#include "formula/parse/Parser.h"
+#include "formula/external/ExternalOperationRegistry.h"
 
 namespace Tarvano::Formula {
 namespace {

@@ -6,7 +6,7 @@
 #include "TavFormulaFormula.h"
 #include "tests/support/EngineState.h"
 #include "formula/operands/Operands.h"
-#include "formula/operators/OperatorTypes.h"
+#include "formula/operators/OperatorsCatalogue.h"
 
 namespace Tarvano::Formula {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/support/EngineState.h"
-#include "formula/operators/OperatorTypes.h"
+#include "formula/operators/OperatorsCatalogue.h"
 #include "formula/text/StringTable.h"
 
 namespace Tarvano::Formula {

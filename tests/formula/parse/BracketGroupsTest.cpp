@@ -6,7 +6,7 @@
 
 #include "formula/operands/Operands.h"
 #include "formula/operators/Operator.h"
-#include "formula/operators/OperatorTypes.h"
+#include "formula/operators/OperatorsCatalogue.h"
 
 namespace Tarvano::Formula {
 namespace {

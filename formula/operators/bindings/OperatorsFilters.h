@@ -1,13 +1,8 @@
-// The operators that hand a table or a design to their operation once, at
-// Init: LIN ("Linea": a table of 2 to 16 points x;y after the input) and the
-// Butterworth filters FILT_BW_HP, FILT_BW_LP (input; corner frequency;
+// The Butterworth filters: FILT_BW_HP, FILT_BW_LP (input; corner frequency;
 // order; rate) and FILT_BW_BP, FILT_BW_BS (input; corner frequency 1;
-// corner frequency 2; order; rate).  The formula language has no keyword for
-// them; elements built directly work all the same.
-//
-// LIN passes its points in the order written: the operation takes the first
-// point whose x exceeds the input, so a table meant for interpolation lists
-// x in increasing order.
+// corner frequency 2; order; rate), each handing its design to its
+// operation once, at Init.  The formula language has no keyword for them;
+// elements built directly work all the same.
 //
 // A filter's order defaults to 8 (only the low 8 bits of its value count);
 // a missing rate, or one not greater than 0, is taken from the input when
@@ -18,16 +13,10 @@
 
 #include <cstdint>
 
-#include "formula/operators/OperatorTypes.h"
 #include "formula/operators/OperatorsBound.h"
+#include "formula/operators/OperatorsCatalogue.h"
 
 namespace Tarvano::Formula {
-
-class COperatorLin final
-    : public CFunctionOperator<kLin, "Linea", "dd", Inputs<AsDouble>, DoubleResult, CheckTable> {
- public:
-  int Init() override;
-};
 
 class COperatorFilterButterworth : public CBuiltInOperator {
  public:
