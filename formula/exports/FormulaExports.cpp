@@ -12,6 +12,8 @@
 #include "formula/text/TextCopy.h"
 #include "formula/operands/VariableOperand.h"
 
+using Tarvano::Formula::AsOperator;
+using Tarvano::Formula::AsVariable;
 using Tarvano::Formula::CElement;
 using Tarvano::Formula::CFormula;
 using Tarvano::Formula::CFormulaWorkspace;
@@ -31,15 +33,6 @@ namespace {
 template <class Answer>
 long AnswerForElement(long formula, unsigned short element, Answer answer) {
   return WithFormula(formula, [&](CFormula& f) { return answer(f.GetElement(element)); });
-}
-
-const COperator* AsOperator(const CElement* element) {
-  return element != nullptr && element->IsOperator() != 0 ? static_cast<const COperator*>(element) : nullptr;
-}
-
-const COperandVariableDouble* AsVariable(const CElement* element) {
-  return element != nullptr && element->IsVariableDouble() != 0 ? static_cast<const COperandVariableDouble*>(element)
-                                                                : nullptr;
 }
 
 // A parse into a temporary formula that collects unknown quoted names: a

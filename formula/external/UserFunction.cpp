@@ -32,7 +32,7 @@ double CUserFunction::Calculate() {
   return m_pfnCalc(&result, GetOperandCells()) ? result : CFormulaWorkspace::m_dNoValueValue;
 }
 
-long CUserFunction::GetExternalKind() const { return 1; }
+long CUserFunction::GetExternalKind() const { return ElementType::kUserFunction; }
 
 std::unique_ptr<CExternalOperation> CUserFunction::Clone() const {
   return std::unique_ptr<CExternalOperation>(new CUserFunction(*this));

@@ -32,7 +32,7 @@ class CUserFunction final : public CExternalOperation {
 
   long Prepare() override;
   double Calculate() override;
-  long GetExternalKind() const override;  // 1
+  long GetExternalKind() const override;  // ElementType::kUserFunction
   std::unique_ptr<CExternalOperation> Clone() const override;
 
  private:

@@ -56,7 +56,7 @@ long CUserObject::Clear() {
   return m_pfnReset(m_pInstance) ? Result::kOk : Result::kResetFunctionNotFound;  // also: reset failed
 }
 
-long CUserObject::GetExternalKind() const { return 2; }
+long CUserObject::GetExternalKind() const { return ElementType::kUserObject; }
 
 std::unique_ptr<CExternalOperation> CUserObject::Clone() const {
   return std::unique_ptr<CExternalOperation>(new CUserObject(*this));

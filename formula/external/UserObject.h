@@ -47,7 +47,7 @@ class CUserObject final : public CExternalOperation {
   long Prepare() override;
   double Calculate() override;
   long Clear() override;
-  long GetExternalKind() const override;  // 2
+  long GetExternalKind() const override;  // ElementType::kUserObject
   std::unique_ptr<CExternalOperation> Clone() const override;
 
  private:

@@ -1,4 +1,3 @@
-
 #include <algorithm>
 #include <cwchar>
 #include <string>
@@ -13,9 +12,6 @@
 namespace Tarvano::Formula {
 namespace {
 
-// Only operators answer IsOperator, and every operator is a COperator.
-COperator& AsOperator(CElement* element) { return *static_cast<COperator*>(element); }
-
 // Whether `test` holds for every operand of an operator: its left operand
 // and its leading filled argument slots.
 template <class Test>
@@ -27,8 +23,21 @@ bool EveryOperand(const COperator& op, Test test) {
   return true;
 }
 
-const COperandVariableDouble& AsVariable(const CElement* element) {
-  return *static_cast<const COperandVariableDouble*>(element);
+// Whether the element's value cannot change between samples.
+int IsConstantElement(CElement* element) {
+  const COperator* op = AsOperator(element);
+  if (op == nullptr) return element->IsConstant();
+  if (op->IsStateful()) return 0;
+  return EveryOperand(*op, [](CElement* operand) { return IsConstantElement(operand) != 0; }) ? 1 : 0;
+}
+
+// Whether the element and every operand below it pass a no-value through.
+int NoValueReturnsNoValueElement(CElement* element) {
+  const COperator* op = AsOperator(element);
+  if (op == nullptr) return element->NoValueReturnsNoValue();
+  const bool operandsPass =
+      EveryOperand(*op, [](CElement* operand) { return NoValueReturnsNoValueElement(operand) != 0; });
+  return operandsPass ? element->NoValueReturnsNoValue() : 0;
 }
 
 }  // namespace
@@ -61,7 +70,7 @@ unsigned short CFormula::GetVariableDoubleCount() {
 long CFormula::GetVariableDoubleId(unsigned short n) {
   for (unsigned short i = 0; i < m_Elements.GetSize(); ++i) {
     const CElement* element = m_Elements.GetAt(i);
-    if (element->IsVariableDouble() != 0 && n-- == 0) return AsVariable(element).GetId();
+    if (element->IsVariableDouble() != 0 && n-- == 0) return AsVariable(element)->GetId();
   }
   return -1;
 }
@@ -70,20 +79,6 @@ int CFormula::IsConstant() { return m_pStartElement == nullptr ? 1 : IsConstantE
 
 int CFormula::NoValueReturnsNoValue() {
   return m_pStartElement == nullptr ? 1 : NoValueReturnsNoValueElement(m_pStartElement);
-}
-
-int CFormula::IsConstantElement(CElement* element) {
-  if (element->IsOperator() == 0) return element->IsConstant();
-  const COperator& op = AsOperator(element);
-  if (op.IsStateful()) return 0;
-  return EveryOperand(op, [this](CElement* operand) { return IsConstantElement(operand) != 0; }) ? 1 : 0;
-}
-
-int CFormula::NoValueReturnsNoValueElement(CElement* element) {
-  if (element->IsOperator() == 0) return element->NoValueReturnsNoValue();
-  const bool operandsPass = EveryOperand(
-      AsOperator(element), [this](CElement* operand) { return NoValueReturnsNoValueElement(operand) != 0; });
-  return operandsPass ? element->NoValueReturnsNoValue() : 0;
 }
 
 CElement* CFormula::GetStartElement() { return m_pStartElement; }

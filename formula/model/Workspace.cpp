@@ -30,7 +30,7 @@ namespace {
 
 // Every occupied slot of a workspace holds one of its own variable elements.
 const COperandVariableDouble* VariableIn(const CElementArray& slots, unsigned short slot) {
-  return static_cast<const COperandVariableDouble*>(slots.GetAt(slot));
+  return AsVariable(slots.GetAt(slot));
 }
 
 // The first slot whose variable (null for a hole) satisfies `matches`; -1 when none.

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "formula/operands/Operands.h"
 
@@ -40,5 +41,13 @@ class COperandVariableDouble final : public COperand {
   double* m_pdValue;
   double m_dRate;
 };
+
+// The element as a host variable: only variables answer IsVariableDouble.
+// Null for a null element or any other one.
+template <class Element>
+auto* AsVariable(Element* element) {
+  using Variable = std::conditional_t<std::is_const_v<Element>, const COperandVariableDouble, COperandVariableDouble>;
+  return element != nullptr && element->IsVariableDouble() != 0 ? static_cast<Variable*>(element) : nullptr;
+}
 
 }  // namespace Tarvano::Formula

@@ -52,7 +52,13 @@ long COperator::Clear() {
   return Result::kOk;
 }
 
-long COperator::GetExternalKind() const { return 0; }
+bool COperator::BeginInit() {
+  if (m_bUsed == 0) return false;
+  Dispose(m_hOperation);
+  return true;
+}
+
+long COperator::GetExternalKind() const { return ElementType::kBuiltInOperator; }
 
 long COperator::GetUsedOperandCount() const { return GetOperandCount(); }
 

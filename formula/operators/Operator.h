@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 #include "TavFormulaElement.h"
 
@@ -41,7 +42,7 @@ class COperator : public CElement {
 
   // The type id of the operator catalogue (80 external, 81 separator).
   virtual long GetOperatorType() const = 0;
-  // 0 for the built-in types; the external operations answer their kind.
+  // ElementType::kBuiltInOperator; the external operations answer their kind.
   virtual long GetExternalKind() const;
   // The argument slots the type uses: GetOperandCount(), or for the types
   // with optional trailing arguments CountLeadingArguments().
@@ -66,6 +67,11 @@ class COperator : public CElement {
   double CalculateArgument(long slot) const;
 
  protected:
+  // The start of every Init that creates an operation: false for an element
+  // not linked into the tree (it creates nothing); otherwise the operation of
+  // an earlier Init is disposed of, as the new one replaces it.
+  bool BeginInit();
+
   long m_nOperandCount;
   std::unique_ptr<CElement*[]> m_ppArgs;
   OperationHandle m_hOperation;
@@ -74,5 +80,13 @@ class COperator : public CElement {
   std::uint16_t m_wResult;  // result cell of UInt16 operations
   std::uint16_t* m_pWResult;
 };
+
+// The element as an operator: only operators answer IsOperator, and every
+// operator is a COperator.  Null for a null element or any other one.
+template <class Element>
+auto* AsOperator(Element* element) {
+  using Operator = std::conditional_t<std::is_const_v<Element>, const COperator, COperator>;
+  return element != nullptr && element->IsOperator() != 0 ? static_cast<Operator*>(element) : nullptr;
+}
 
 }  // namespace Tarvano::Formula

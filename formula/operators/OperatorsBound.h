@@ -162,8 +162,7 @@ class CBoundOperator<Id, FirstSlot, kOperation, kSignature, Inputs<Rules...>, Re
   long CheckParameters() override { return kCheck(*this); }
 
   int Init() override {
-    if (m_bUsed == 0) return 0;
-    Dispose(m_hOperation);  // an element initialised again replaces its operation
+    if (!BeginInit()) return 0;
     std::apply([](auto&... cell) { ((cell.m_Value = NoValueOf(cell.m_Value)), ...); }, m_Inputs);
     m_hOperation = std::apply(
         [this](auto&... cell) {

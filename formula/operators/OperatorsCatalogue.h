@@ -23,7 +23,7 @@ enum OperatorType : long {
   kBracketOpen = 0,
   kBracketClose = 1,
   kAdd = 2,
-  kSubstract = 3,
+  kSubtract = 3,
   kMultiply = 4,
   kRaise = 5,
   kDivide = 6,

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "TavFormulaWorkspace.h"
-#include "formula/operators/Operator.h"
+#include "formula/operators/OperatorsCatalogue.h"
 
 namespace Tarvano::Formula {
 
@@ -18,7 +18,11 @@ class CStructuralElement final : public COperator {
   int IsBracketOpen() const override { return Pick(1, 0, 0); }
   int IsBracketClose() const override { return Pick(0, 1, 0); }
   int IsSeparator() const override { return Pick(0, 0, 1); }
-  unsigned short GetDescriptionId() const override { return Pick<unsigned short>(101, 102, 0); }
+  // The brackets' descriptions are those of their catalogue rows; ";" has none.
+  unsigned short GetDescriptionId() const override {
+    return Pick<unsigned short>(OperatorTypeRowOf(kBracketOpen).descriptionId,
+                                OperatorTypeRowOf(kBracketClose).descriptionId, 0);
+  }
   ElementKind GetElementKind() const override { return Kind; }
   unsigned long GetPriority() const override {
     return Pick(Priority::kBracket, Priority::kBracket, Priority::kFunction);
@@ -29,7 +33,7 @@ class CStructuralElement final : public COperator {
   const wchar_t* GetName() const override { return Pick(L"(", L")", L";"); }
   int Init() override { return 1; }
   long SetNextElement(CElement* argument) override { return CElement::SetNextElement(argument); }
-  long GetOperatorType() const override { return Pick(0L, 1L, 81L); }
+  long GetOperatorType() const override { return Pick<long>(kBracketOpen, kBracketClose, kSeparator); }
 
  private:
   // The answer of "(", ")" or ";".

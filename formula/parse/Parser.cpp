@@ -27,11 +27,9 @@ constexpr unsigned short kMaxTokenElements = CElementArray::kMaxSize - 2;
 // The outer brackets add a plane to the text's own nesting.
 constexpr unsigned short kDeepestPlane = kMaxNestingDepth + 1;
 
-// Only operators answer IsOperator, and every operator is a COperator.
-COperator* AsOperator(CElement* element) { return static_cast<COperator*>(element); }
-
-bool IsExternalOperation(CElement* element) {
-  return element->IsOperator() != 0 && AsOperator(element)->GetOperatorType() == kExternalOperation;
+bool IsExternalOperation(const CElement* element) {
+  const COperator* op = AsOperator(element);
+  return op != nullptr && op->GetOperatorType() == kExternalOperation;
 }
 
 // The searches for an operand step over a group whose elements lie deeper
@@ -82,6 +80,68 @@ long ReadTokens(CFormulaWorkspace* workspace, CElementArray* unknownVariables, c
   return Result::kOk;
 }
 
+// A new operator of `type` that the parser adds, or puts in place of another.
+CElement* NewParserElement(long type, CFormulaWorkspace* workspace) {
+  CElement* element = NewOperator(type);
+  element->SetWorkspace(workspace);
+  return element;
+}
+
+// The deepest plane of the elements: 1 for a text without brackets.
+unsigned short GetDeepestPlane(const CElementArray& elements) {
+  int depth = 0;
+  int deepest = 0;
+  for (unsigned short i = 0; i < elements.GetSize(); ++i) {
+    const CElement* element = elements.GetAt(i);
+    if (element->IsBracketOpen()) deepest = std::max(deepest, ++depth);
+    if (element->IsBracketClose()) --depth;
+  }
+  return static_cast<unsigned short>(deepest);
+}
+
+// Brackets every plane until each bracket group holds at most one operator;
+// `planes` follows the deepest plane.  The elements take the brackets added
+// even when a limit ends the bracketing.
+long InsertAllBrackets(CElementArray& elements, CFormulaWorkspace* workspace, unsigned short& planes) {
+  BracketGroups groups(elements);
+  long result = Result::kOk;
+  for (unsigned short plane = 1; plane <= planes && result == Result::kOk;) {
+    const long added = groups.AddBrackets(plane);
+    if (added < 0) {
+      result = added;
+    } else if (added == 0) {
+      ++plane;
+    } else {
+      planes = groups.GetDeepestPlane();
+      if (planes > kDeepestPlane) result = Result::kTooManyElements;
+    }
+  }
+  groups.MoveTo(elements, [workspace](long type) { return NewParserElement(type, workspace); });
+  return result;
+}
+
+// The index of each bracket's matching bracket, for the linking.
+std::vector<unsigned short> MatchBrackets(const CElementArray& elements) {
+  std::vector<unsigned short> partners(elements.GetSize(), 0);
+  std::vector<unsigned short> open;
+  for (unsigned short i = 0; i < elements.GetSize(); ++i) {
+    const CElement* element = elements.GetAt(i);
+    if (element->IsBracketOpen()) open.push_back(i);
+    if (!element->IsBracketClose()) continue;
+    partners[i] = open.back();
+    partners[open.back()] = i;
+    open.pop_back();
+  }
+  return partners;
+}
+
+long InitElements(const CElementArray& elements) {
+  for (unsigned short i = 0; i < elements.GetSize(); ++i) {
+    if (elements.GetAt(i)->Init() == 0) return Result::kStructure;
+  }
+  return Result::kOk;
+}
+
 }  // namespace
 
 long CFormula::DoParse(CFormulaWorkspace* workspace, const wchar_t* text, unsigned short* errorPosition,
@@ -100,16 +160,16 @@ long CFormula::DoParse(CFormulaWorkspace* workspace, const wchar_t* text, unsign
   const bool framed = result == Result::kOk && !tokens.empty();
   unsigned short slot = 0;
   m_Elements.SetSize(static_cast<unsigned short>(tokens.size() + (framed ? 2 : 0)));
-  if (framed) m_Elements.SetAt(slot++, NewParserElement(kBracketOpen));
+  if (framed) m_Elements.SetAt(slot++, NewParserElement(kBracketOpen, workspace));
   for (std::unique_ptr<CElement>& token : tokens) m_Elements.SetAt(slot++, token.release());
   if (!framed) return result;
-  m_Elements.SetAt(slot, NewParserElement(kBracketClose));
+  m_Elements.SetAt(slot, NewParserElement(kBracketClose, workspace));
 
   unsigned short planes = 0;
   result = CheckPlaneCount(planes);
   if (result != Result::kOk) return result;
   InvertOperators(planes);
-  result = InsertAllBrackets(planes);
+  result = InsertAllBrackets(m_Elements, m_pWorkspace, planes);
   if (result != Result::kOk) return result;
   return LinkTree(errorPosition);
 }
@@ -130,7 +190,7 @@ long CFormula::CheckPlaneCount(unsigned short& planes) {
   }
   if (opened > closed) return Result::kMissingBracketClose;
   if (closed > opened || !nested) return Result::kSurplusBracketClose;
-  planes = GetDeepestPlane();
+  planes = GetDeepestPlane(m_Elements);
   return planes > kDeepestPlane ? Result::kTooManyElements : Result::kOk;
 }
 
@@ -141,7 +201,7 @@ long CFormula::CheckPlaneCount(unsigned short& planes) {
 // or ";"; the divide flag until one that binds less tightly than "/" or ";".
 // The closing bracket of the plane's group ends both.  Every plane keeps its
 // own flags, so one pass serves all of them.
-int CFormula::InvertOperators(unsigned short planes) {
+void CFormula::InvertOperators(unsigned short planes) {
   struct Runs {
     bool minus = false;
     bool divide = false;
@@ -166,15 +226,15 @@ int CFormula::InvertOperators(unsigned short planes) {
     long becomes = type;
     if (run.minus) {
       if (type == kAdd) {
-        becomes = kSubstract;
+        becomes = kSubtract;
         run.minus = false;
-      } else if (type == kSubstract) {
+      } else if (type == kSubtract) {
         becomes = kAdd;
       } else if (separator || element->GetPriority() > Priority::kSum) {
         run.minus = false;
       }
     } else {
-      run.minus = type == kSubstract;
+      run.minus = type == kSubtract;
     }
     if (run.divide) {
       if (becomes == kMultiply) {
@@ -188,36 +248,14 @@ int CFormula::InvertOperators(unsigned short planes) {
     } else {
       run.divide = becomes == kDivide;
     }
-    if (becomes != type) ReplaceOperator(i, becomes);
+    if (becomes != type) m_Elements.ReplaceAt(i, NewParserElement(becomes, m_pWorkspace));
   }
-  return 1;
-}
-
-// Brackets every plane until each bracket group holds at most one operator;
-// `planes` follows the deepest plane.  The elements take the brackets added
-// even when a limit ends the bracketing.
-long CFormula::InsertAllBrackets(unsigned short& planes) {
-  BracketGroups groups(m_Elements);
-  long result = Result::kOk;
-  for (unsigned short plane = 1; plane <= planes && result == Result::kOk;) {
-    const long added = groups.AddBrackets(plane);
-    if (added < 0) {
-      result = added;
-    } else if (added == 0) {
-      ++plane;
-    } else {
-      planes = groups.GetDeepestPlane();
-      if (planes > kDeepestPlane) result = Result::kTooManyElements;
-    }
-  }
-  groups.MoveTo(m_Elements, [this](long type) { return NewParserElement(type); });
-  return result;
 }
 
 // The start element, the links of the tree and the initialisation of every
 // element; the start element is kept only when all of them succeed.
 long CFormula::LinkTree(unsigned short* errorPosition) {
-  MatchBrackets();
+  m_BracketPartners = MatchBrackets(m_Elements);
   unsigned short index = 1;
   CElement* start = GetNextElement(index);
   const long linked = start != nullptr ? GetNextPreviousElement(start, index) : Result::kStructure;
@@ -228,30 +266,10 @@ long CFormula::LinkTree(unsigned short* errorPosition) {
     return linked;
   }
   start->SetUsed();
-  const long initialised = InitElements();
+  const long initialised = InitElements(m_Elements);
   if (initialised != Result::kOk) return initialised;
   m_pStartElement = start;
   return linked;
-}
-
-void CFormula::MatchBrackets() {
-  m_BracketPartners.assign(m_Elements.GetSize(), 0);
-  std::vector<unsigned short> open;
-  for (unsigned short i = 0; i < m_Elements.GetSize(); ++i) {
-    const CElement* element = m_Elements.GetAt(i);
-    if (element->IsBracketOpen()) open.push_back(i);
-    if (!element->IsBracketClose()) continue;
-    m_BracketPartners[i] = open.back();
-    m_BracketPartners[open.back()] = i;
-    open.pop_back();
-  }
-}
-
-long CFormula::InitElements() {
-  for (unsigned short i = 0; i < m_Elements.GetSize(); ++i) {
-    if (m_Elements.GetAt(i)->Init() == 0) return Result::kStructure;
-  }
-  return Result::kOk;
 }
 
 // The argument that begins at `index`: the element of the shallowest depth
@@ -321,20 +339,20 @@ CElement* CFormula::GetPreviousElement(unsigned short& index) {
   return result;
 }
 
-// The next ";" of the argument list that `index` lies in: 1 with its index.
-// No ";" inside a group belongs to the list.
-int CFormula::FindSeparator(unsigned short& index) {
+// The next ";" of the argument list that `index` lies in: true with its
+// index.  No ";" inside a group belongs to the list.
+bool CFormula::FindSeparator(unsigned short& index) {
   for (; index < m_Elements.GetSize(); ++index) {
     const CElement* element = m_Elements.GetAt(index);
     if (element->IsBracketOpen()) {
       index = m_BracketPartners[index];
     } else if (element->IsBracketClose()) {
-      return 0;
+      return false;
     } else if (element->IsSeparator()) {
-      return 1;
+      return true;
     }
   }
-  return 0;
+  return false;
 }
 
 // Links `element` (at `index`) to its arguments, recursively.  An error in
@@ -364,7 +382,7 @@ long CFormula::GetNextPreviousElement(CElement* element, unsigned short index) {
   }
 
   unsigned short separator = static_cast<unsigned short>(index + 2);
-  while (FindSeparator(separator) != 0) {
+  while (FindSeparator(separator)) {
     argumentIndex = ++separator;
     argument = GetNextElement(argumentIndex);
     if (argument == nullptr) continue;  // an empty argument position
@@ -372,26 +390,8 @@ long CFormula::GetNextPreviousElement(CElement* element, unsigned short index) {
     if (result < 0) return result;
     if (GetNextPreviousElement(argument, argumentIndex) < 0) return Result::kFail;
   }
-  return element->IsOperator() != 0 ? AsOperator(element)->CheckParameters() : Result::kOk;
-}
-
-unsigned short CFormula::GetDeepestPlane() const {
-  int depth = 0;
-  int deepest = 0;
-  for (unsigned short i = 0; i < m_Elements.GetSize(); ++i) {
-    const CElement* element = m_Elements.GetAt(i);
-    if (element->IsBracketOpen()) deepest = std::max(deepest, ++depth);
-    if (element->IsBracketClose()) --depth;
-  }
-  return static_cast<unsigned short>(deepest);
-}
-
-void CFormula::ReplaceOperator(unsigned short index, long type) { m_Elements.ReplaceAt(index, NewParserElement(type)); }
-
-CElement* CFormula::NewParserElement(long type) const {
-  CElement* element = NewOperator(type);
-  element->SetWorkspace(m_pWorkspace);
-  return element;
+  COperator* op = AsOperator(element);
+  return op != nullptr ? op->CheckParameters() : Result::kOk;
 }
 
 }  // namespace Tarvano::Formula

@@ -33,7 +33,7 @@ constexpr Word Refused(std::wstring_view text) { return {text, Meaning::Refused,
 // clang-format off
 constexpr Word kWords[] = {
     Op(L"(", kBracketOpen), Op(L")", kBracketClose), Op(L";", kSeparator), Op(L"+", kAdd),
-    Op(L"-", kSubstract), Op(L"*", kMultiply), Op(L"/", kDivide), Op(L"^", kRaise), Op(L"%", kModulo),
+    Op(L"-", kSubtract), Op(L"*", kMultiply), Op(L"/", kDivide), Op(L"^", kRaise), Op(L"%", kModulo),
     Op(L"=", kEqual), Op(L"==", kEqual), Op(L"<>", kUnequal), Op(L"!=", kUnequal), Op(L"<", kLess),
     Op(L"<=", kLessOrEqual), Op(L">", kLarger), Op(L">=", kLargerOrEqual), Op(L"<<", kShiftLeft),
     Op(L">>", kShiftRight),
@@ -147,7 +147,7 @@ bool Enclosed(std::wstring_view text, wchar_t close, std::wstring_view& inside) 
 }
 
 long Hand(const CElement* variable, std::wstring_view inside, CElement** element, unsigned short& length) {
-  *element = new COperandVariableDouble(*static_cast<const COperandVariableDouble*>(variable));
+  *element = new COperandVariableDouble(*AsVariable(variable));
   length = static_cast<unsigned short>(inside.size() + 2);
   return Result::kOk;
 }

@@ -38,17 +38,14 @@ bool COperatorFilterButterworth::PrepareParameters() {
   if (m_byOrder < 1 || m_byOrder > 8) return false;
   m_dRate = GetArgument(m_byArgumentCount) != nullptr ? CalculateArgument(m_byArgumentCount) : 0.0;
   // A NaN rate counts as greater than 0 and stays.
-  const CElement* input = GetArgument(1);
-  if (m_dRate <= 0.0 && input != nullptr && input->IsVariableDouble() != 0) {
-    m_dRate = static_cast<const COperandVariableDouble*>(input)->GetRate();
-  }
+  const COperandVariableDouble* input = AsVariable(GetArgument(1));
+  if (m_dRate <= 0.0 && input != nullptr) m_dRate = input->GetRate();
   if (m_dRate <= 0.0) return false;
   return !(m_dCornerFrequency1 > m_dRate * 0.5);
 }
 
 int COperatorFilterButterworth::Init() {
-  if (m_bUsed == 0 || !PrepareParameters()) return 0;
-  Dispose(m_hOperation);  // an element initialised again replaces its operation
+  if (!BeginInit() || !PrepareParameters()) return 0;
   m_hOperation = Create(1, GetOperationName(), "dd", &m_pResult, &m_pOperand1);
   if (m_hOperation == nullptr) return 0;
   const std::uint32_t order = m_byOrder;

@@ -11,8 +11,7 @@ COperatorValid::COperatorValid()
       m_bTwoOperands(false) {}
 
 int COperatorValid::Init() {
-  if (m_bUsed == 0) return 0;
-  Dispose(m_hOperation);  // an element initialised again replaces its operation
+  if (!BeginInit()) return 0;
   m_dOperand1 = CFormulaWorkspace::m_dNoValueValue;
   m_dOperand2 = CFormulaWorkspace::m_dNoValueValue;
   m_bTwoOperands = GetUsedOperandCount() == 2;

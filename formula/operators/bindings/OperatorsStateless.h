@@ -24,7 +24,7 @@ namespace Tarvano::Formula {
 // Infix operators: slot 0 and slot 1; both are filled after any successful link.
 //                                            id              operation             signature inputs                                              result
 using COperatorAdd           = CInfixOperator<kAdd,           "Plus",               "ddd",    Inputs<in::D, in::D>,                               DoubleResult>;
-using COperatorSubstract     = CInfixOperator<kSubstract,     "Minus",              "ddd",    Inputs<in::D, in::D>,                               DoubleResult>;
+using COperatorSubtract      = CInfixOperator<kSubtract,      "Minus",              "ddd",    Inputs<in::D, in::D>,                               DoubleResult>;
 using COperatorMultiply      = CInfixOperator<kMultiply,      "Multiply",           "ddd",    Inputs<in::D, in::D>,                               DoubleResult>;
 using COperatorDivide        = CInfixOperator<kDivide,        "Divide",             "ddd",    Inputs<in::D, in::D>,                               DoubleResult>;
 using COperatorRaise         = CInfixOperator<kRaise,         "Power",              "ddd",    Inputs<in::D, in::D>,                               DoubleResult>;

@@ -74,7 +74,7 @@ TEST_F(OperatorBindingsTest, Evaluations) {
   const std::optional<double> none;
   const EvaluationCase cases[] = {
       {"1 + 2", kAdd, {1, 2}, 3},
-      {"7 - 2", kSubstract, {7, 2}, 5},
+      {"7 - 2", kSubtract, {7, 2}, 5},
       {"3 * 4", kMultiply, {3, 4}, 12},
       {"2 ^ 10", kRaise, {2, 10}, 1024},
       {"0 ^ -1", kRaise, {0, -1}, none},
