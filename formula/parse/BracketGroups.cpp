@@ -19,12 +19,12 @@ bool IsOneOf(ElementKind kind, ElementKind a, ElementKind b, ElementKind c) {
 }  // namespace
 
 BracketGroups::BracketGroups(const CElementArray& elements)
-    : m_FirstAdded(elements.GetSize()),
-      m_Plane(0),
-      m_DeepestPlane(0),
-      m_GroupsLeft(0),
-      m_Group(0),
-      m_OperatorCount(0) {
+    : m_dwFirstAdded(elements.GetSize()),
+      m_wPlane(0),
+      m_wDeepestPlane(0),
+      m_nGroupsLeft(0),
+      m_dwGroup(0),
+      m_nOperatorCount(0) {
   const unsigned short size = elements.GetSize();
   m_Nodes.reserve(size);
   // The open groups, each with the tallest group closed inside it so far.
@@ -44,14 +44,14 @@ BracketGroups::BracketGroups(const CElementArray& elements)
     m_Nodes[opening].height = static_cast<unsigned short>(inner + 1);
     if (!open.empty()) open.back().second = std::max(open.back().second, m_Nodes[opening].height);
   }
-  m_DeepestPlane = m_Nodes[0].height;
+  m_wDeepestPlane = m_Nodes[0].height;
 }
 
 long BracketGroups::AddBrackets(unsigned short plane) {
-  if (plane != m_Plane) EnterPlane(plane);
-  while (m_OperatorCount < 2) {
-    if (m_GroupsLeft == 0) return 0;
-    ReadOperators(m_Groups[--m_GroupsLeft]);
+  if (plane != m_wPlane) EnterPlane(plane);
+  while (m_nOperatorCount < 2) {
+    if (m_nGroupsLeft == 0) return 0;
+    ReadOperators(m_Groups[--m_nGroupsLeft]);
   }
   if (m_Nodes.size() > CElementArray::kMaxSize - 2) return Result::kTooManyElements;
   Enclose(NextCandidate(), plane);
@@ -61,13 +61,13 @@ long BracketGroups::AddBrackets(unsigned short plane) {
 void BracketGroups::MoveTo(CElementArray& elements, const std::function<CElement*(long type)>& newBracket) const {
   // Made before the array changes, so that a failure leaves it as it was.
   std::vector<std::unique_ptr<CElement>> added;
-  for (NodeId node = m_FirstAdded; node < m_Nodes.size(); ++node) {
+  for (NodeId node = m_dwFirstAdded; node < m_Nodes.size(); ++node) {
     added.emplace_back(newBracket(IsGroup(node) ? kBracketOpen : kBracketClose));
   }
   elements.SetSize(static_cast<unsigned short>(m_Nodes.size()));
   unsigned short slot = 0;
   for (NodeId node = 0; node != kNoNode; node = m_Nodes[node].next) {
-    CElement* element = node < m_FirstAdded ? m_Nodes[node].element : added[node - m_FirstAdded].release();
+    CElement* element = node < m_dwFirstAdded ? m_Nodes[node].element : added[node - m_dwFirstAdded].release();
     elements.SetAt(slot++, element);
   }
 }
@@ -86,9 +86,9 @@ void BracketGroups::ForEachUnit(NodeId group, Visit visit) const {
 // The groups of a plane are the inner groups of the plane above it, which
 // no longer changes.
 void BracketGroups::EnterPlane(unsigned short plane) {
-  for (; m_Plane < plane; ++m_Plane) {
+  for (; m_wPlane < plane; ++m_wPlane) {
     std::vector<NodeId> inner;
-    if (m_Plane == 0) inner.push_back(0);
+    if (m_wPlane == 0) inner.push_back(0);
     for (const NodeId group : m_Groups) {
       ForEachUnit(group, [&](NodeId unit) {
         if (IsGroup(unit)) inner.push_back(unit);
@@ -96,14 +96,14 @@ void BracketGroups::EnterPlane(unsigned short plane) {
     }
     m_Groups = std::move(inner);
   }
-  m_GroupsLeft = m_Groups.size();
-  m_OperatorCount = 0;
+  m_nGroupsLeft = m_Groups.size();
+  m_nOperatorCount = 0;
 }
 
 // The group's operators, ordered so that the candidate is last: the most
 // tightly binding (the smallest priority), the rightmost among equals.
 void BracketGroups::ReadOperators(NodeId group) {
-  m_Group = group;
+  m_dwGroup = group;
   m_Operators.clear();
   ForEachUnit(group, [&](NodeId unit) {
     if (!IsOperator(unit)) return;
@@ -116,7 +116,7 @@ void BracketGroups::ReadOperators(NodeId group) {
     const unsigned long y = m_Nodes[b].element->GetPriority();
     return x != y ? x > y : a < b;
   });
-  m_OperatorCount = m_Operators.size();
+  m_nOperatorCount = m_Operators.size();
 }
 
 BracketGroups::NodeId BracketGroups::NextCandidate() {
@@ -129,7 +129,7 @@ BracketGroups::NodeId BracketGroups::NextCandidate() {
 // the candidate to the first operand, function or inner group (for a
 // function, the candidate itself).
 void BracketGroups::Enclose(NodeId candidate, unsigned short plane) {
-  const NodeId close = m_Nodes[m_Group].partner;
+  const NodeId close = m_Nodes[m_dwGroup].partner;
   NodeId last = candidate;
   for (NodeId unit = NextUnit(candidate);
        unit != close && m_Nodes[unit].kind != ElementKind::Infix && m_Nodes[unit].kind != ElementKind::Separator;
@@ -138,18 +138,18 @@ void BracketGroups::Enclose(NodeId candidate, unsigned short plane) {
     if (IsGroup(unit)) break;
   }
   NodeId first = candidate;
-  while (first != m_Group &&
+  while (first != m_dwGroup &&
          !IsOneOf(m_Nodes[first].kind, ElementKind::BracketOpen, ElementKind::Function, ElementKind::Operand)) {
     first = PreviousUnit(first);
   }
-  if (first == m_Group) first = m_Nodes[m_Group].next;  // a "(" before the group's own is the same text
+  if (first == m_dwGroup) first = m_Nodes[m_dwGroup].next;  // a "(" before the group's own is the same text
 
   unsigned short inner = 0;
   for (NodeId unit = first;; unit = NextUnit(unit)) {
     if (IsGroup(unit)) inner = std::max(inner, m_Nodes[unit].height);
     if (IsOperator(unit)) {
       m_Nodes[unit].enclosed = true;
-      --m_OperatorCount;
+      --m_nOperatorCount;
     }
     if (UnitEnd(unit) == last) break;
   }
@@ -164,7 +164,7 @@ void BracketGroups::Enclose(NodeId candidate, unsigned short plane) {
   m_Nodes[opening].partner = closing;
   m_Nodes[closing].partner = opening;
   m_Nodes[opening].height = static_cast<unsigned short>(inner + 1);
-  m_DeepestPlane = std::max(m_DeepestPlane, static_cast<unsigned short>(plane + inner + 1));
+  m_wDeepestPlane = std::max(m_wDeepestPlane, static_cast<unsigned short>(plane + inner + 1));
 }
 
 BracketGroups::NodeId BracketGroups::AddNode(ElementKind kind) {

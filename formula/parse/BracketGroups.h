@@ -31,7 +31,7 @@ class BracketGroups {
   long AddBrackets(unsigned short plane);
 
   // The deepest plane of the sequence as it now stands.
-  unsigned short GetDeepestPlane() const { return m_DeepestPlane; }
+  unsigned short GetDeepestPlane() const { return m_wDeepestPlane; }
 
   // Puts the sequence into `elements`; `newBracket` makes the brackets added.
   void MoveTo(CElementArray& elements, const std::function<CElement*(long type)>& newBracket) const;
@@ -69,14 +69,14 @@ class BracketGroups {
   // The copied elements keep their positions as ids; the brackets added
   // follow them.
   std::vector<Node> m_Nodes;
-  NodeId m_FirstAdded;
-  unsigned short m_Plane;
-  unsigned short m_DeepestPlane;
-  std::vector<NodeId> m_Groups;  // the groups of the plane, left to right
-  std::size_t m_GroupsLeft;      // the groups not yet read, counted from the left
-  NodeId m_Group;                // the group being bracketed
+  NodeId m_dwFirstAdded;
+  unsigned short m_wPlane;
+  unsigned short m_wDeepestPlane;
+  std::vector<NodeId> m_Groups;     // the groups of the plane, left to right
+  std::size_t m_nGroupsLeft;        // the groups not yet read, counted from the left
+  NodeId m_dwGroup;                 // the group being bracketed
   std::vector<NodeId> m_Operators;  // its operators, the next candidate last
-  std::size_t m_OperatorCount;      // those still directly in it
+  std::size_t m_nOperatorCount;     // those still directly in it
 };
 
 }  // namespace Tarvano::Formula
