@@ -4,6 +4,7 @@
 # functions plus members, virtual tables and type information of the listed
 # classes; every function and every class is there.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/exported_symbols.sh"
 library=$1
 shift
 classes=()
@@ -17,7 +18,7 @@ for word in "$@"; do
   esac
 done
 
-symbols=$(nm -D --defined-only --demangle "$library" | awk '{ $1=""; $2=""; sub(/^  /, ""); print }' | sort -u)
+symbols=$(exported_symbols "$library" | uniq)
 status=0
 
 for f in "${functions[@]}"; do
