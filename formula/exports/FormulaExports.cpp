@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "TavFormula.h"
-#include "formula/operands/ConstantTypes.h"
-#include "formula/external/ExternalOperationRegistry.h"
 #include "formula/exports/HandleLookup.h"
+#include "formula/external/ExternalOperationRegistry.h"
+#include "formula/operands/ConstantTypes.h"
 #include "formula/operands/Operands.h"
+#include "formula/operands/VariableOperand.h"
 #include "formula/operators/OperatorsCatalogue.h"
 #include "formula/text/TextCopy.h"
-#include "formula/operands/VariableOperand.h"
 
 using Tarvano::Formula::AsOperator;
 using Tarvano::Formula::AsVariable;

@@ -4,10 +4,10 @@
 
 #include "TavFormulaFormula.h"
 #include "TavFormulaWorkspace.h"
-#include "formula/operators/Operator.h"
-#include "formula/text/TextCopy.h"
-#include "formula/parse/Tokenizer.h"
 #include "formula/operands/VariableOperand.h"
+#include "formula/operators/Operator.h"
+#include "formula/parse/Tokenizer.h"
+#include "formula/text/TextCopy.h"
 
 namespace Tarvano::Formula {
 namespace {

@@ -3,12 +3,12 @@
 #include <iterator>
 #include <memory>
 
+#include "formula/operators/StructuralElements.h"
 #include "formula/operators/bindings/OperatorsFilters.h"
 #include "formula/operators/bindings/OperatorsLinearisation.h"
 #include "formula/operators/bindings/OperatorsStateful.h"
 #include "formula/operators/bindings/OperatorsStateless.h"
 #include "formula/text/StringTable.h"
-#include "formula/operators/StructuralElements.h"
 #include "formula/text/TextCopy.h"
 
 namespace Tarvano::Formula {

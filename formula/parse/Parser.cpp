@@ -14,8 +14,8 @@
 #include "TavFormulaFormula.h"
 #include "TavFormulaWorkspace.h"
 #include "formula/external/ExternalOperationRegistry.h"
-#include "formula/parse/BracketGroups.h"
 #include "formula/operators/OperatorsCatalogue.h"
+#include "formula/parse/BracketGroups.h"
 #include "formula/parse/Tokenizer.h"
 
 namespace Tarvano::Formula {

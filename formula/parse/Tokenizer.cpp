@@ -9,8 +9,8 @@
 #include <string>
 
 #include "formula/operands/Operands.h"
-#include "formula/operators/OperatorsCatalogue.h"
 #include "formula/operands/VariableOperand.h"
+#include "formula/operators/OperatorsCatalogue.h"
 
 namespace Tarvano::Formula {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "TavFormulaWorkspace.h"
-#include "formula/operators/OperatorsCatalogue.h"
 #include "formula/operands/Operands.h"
 #include "formula/operands/VariableOperand.h"
+#include "formula/operators/OperatorsCatalogue.h"
 
 namespace Tarvano::Formula::Testing {
 

@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "formula/operators/OperatorsCatalogue.h"
 #include "formula/operators/OperatorsBound.h"
+#include "formula/operators/OperatorsCatalogue.h"
 
 namespace Tarvano::Formula {
 

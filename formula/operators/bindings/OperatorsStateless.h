@@ -15,8 +15,8 @@
 
 #include <cstdint>
 
-#include "formula/operators/OperatorsCatalogue.h"
 #include "formula/operators/OperatorsBound.h"
+#include "formula/operators/OperatorsCatalogue.h"
 
 namespace Tarvano::Formula {
 

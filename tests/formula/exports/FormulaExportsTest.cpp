@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "tests/support/EngineState.h"
 #include "TavFormula.h"
+#include "tests/support/EngineState.h"
 
 namespace Tarvano::Formula {
 namespace {

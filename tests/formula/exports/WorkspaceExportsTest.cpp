@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "tests/support/EngineState.h"
 #include "TavFormula.h"
 #include "formula/operands/VariableOperand.h"
+#include "tests/support/EngineState.h"
 
 namespace Tarvano::Formula {
 namespace {

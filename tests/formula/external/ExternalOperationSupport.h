@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/EngineState.h"
 #include "FixtureLog.h"
 #include "TavFormula.h"
+#include "tests/support/EngineState.h"
 
 namespace Tarvano::Formula::Testing {
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "TavFormulaFormula.h"
-#include "tests/formula/external/ExternalOperationSupport.h"
 #include "formula/external/ExternalOperation.h"
-#include "formula/model/EngineTables.h"
 #include "formula/external/ExternalOperationRegistry.h"
+#include "formula/model/EngineTables.h"
+#include "tests/formula/external/ExternalOperationSupport.h"
 
 namespace Tarvano::Formula {
 namespace {

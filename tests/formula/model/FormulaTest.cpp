@@ -4,9 +4,9 @@
 #include <string>
 
 #include "TavFormulaFormula.h"
-#include "tests/support/EngineState.h"
 #include "formula/operands/Operands.h"
 #include "formula/operators/OperatorsCatalogue.h"
+#include "tests/support/EngineState.h"
 
 namespace Tarvano::Formula {
 namespace {

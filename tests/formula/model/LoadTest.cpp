@@ -3,8 +3,8 @@
 #include <clocale>
 #include <cstdint>
 
-#include "tests/support/EngineState.h"
 #include "formula/text/LocaleSeparator.h"
+#include "tests/support/EngineState.h"
 
 namespace Tarvano::Formula {
 namespace {

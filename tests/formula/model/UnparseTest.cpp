@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "TavFormulaFormula.h"
-#include "tests/support/EngineState.h"
 #include "formula/operands/Operands.h"
+#include "tests/support/EngineState.h"
 
 namespace Tarvano::Formula {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "tests/support/EngineState.h"
 #include "formula/operands/VariableOperand.h"
 #include "platform/PerformanceCounter.h"
+#include "tests/support/EngineState.h"
 
 namespace Tarvano::Formula {
 namespace {

@@ -5,12 +5,12 @@
 #include <ctime>
 #include <string>
 
-#include "tests/support/EngineState.h"
 #include "formula/operands/ConstantTypes.h"
 #include "formula/operands/Operands.h"
-#include "formula/text/StringTable.h"
 #include "formula/operands/VariableParameters.h"
+#include "formula/text/StringTable.h"
 #include "platform/CalendarClock.h"
+#include "tests/support/EngineState.h"
 #include "tests/support/FakeClock.h"
 
 namespace Tarvano::Formula {

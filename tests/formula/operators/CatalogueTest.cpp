@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/EngineState.h"
 #include "formula/operators/OperatorsCatalogue.h"
 #include "formula/text/StringTable.h"
+#include "tests/support/EngineState.h"
 
 namespace Tarvano::Formula {
 namespace {

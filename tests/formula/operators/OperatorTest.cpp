@@ -4,9 +4,9 @@
 #include <limits>
 #include <new>
 
+#include "formula/operators/OperatorConversions.h"
 #include "tests/support/EngineState.h"
 #include "tests/support/OperatorTree.h"
-#include "formula/operators/OperatorConversions.h"
 
 namespace Tarvano::Formula {
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/EngineState.h"
 #include "formula/operators/StructuralElements.h"
+#include "tests/support/EngineState.h"
 
 namespace Tarvano::Formula {
 namespace {

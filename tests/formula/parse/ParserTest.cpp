@@ -4,8 +4,8 @@
 #include <string>
 
 #include "TavFormulaFormula.h"
-#include "tests/support/EngineState.h"
 #include "formula/operators/Operator.h"
+#include "tests/support/EngineState.h"
 
 namespace Tarvano::Formula {
 namespace {

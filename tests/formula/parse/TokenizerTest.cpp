@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "tests/support/EngineState.h"
-#include "formula/parse/Tokenizer.h"
 #include "formula/operands/VariableOperand.h"
+#include "formula/parse/Tokenizer.h"
+#include "tests/support/EngineState.h"
 
 namespace Tarvano::Formula {
 namespace {
