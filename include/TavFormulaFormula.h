@@ -107,8 +107,8 @@ class TAV_FORMULA_API CFormula {
   CFormulaWorkspace* m_pWorkspace;
 
  private:
-  // The steps of DoParse that work on the elements' links (the others are
-  // the parser's own).
+  // The steps of DoParse that the class exports; the parser keeps its other
+  // steps to itself.
   long CheckPlaneCount(unsigned short& planes);
   void InvertOperators(unsigned short planes);
   long LinkTree(unsigned short* errorPosition);
