@@ -107,27 +107,16 @@ class TAV_FORMULA_API CFormula {
   CFormulaWorkspace* m_pWorkspace;
 
  private:
-  // The steps of DoParse.
+  // The steps of DoParse that the class exports; the parser keeps its other
+  // steps to itself.
   long CheckPlaneCount(unsigned short& planes);
-  int InvertOperators(unsigned short planes);
-  long InsertAllBrackets(unsigned short& planes);
+  void InvertOperators(unsigned short planes);
   long LinkTree(unsigned short* errorPosition);
   CElement* GetNextElement(unsigned short& index);
   CElement* GetPreviousElement(unsigned short& index);
-  int FindSeparator(unsigned short& index);
+  bool FindSeparator(unsigned short& index);
+  // Links `element` to its arguments, recursively.
   long GetNextPreviousElement(CElement* element, unsigned short index);
-  long InitElements();
-  // Fills m_BracketPartners for the linking.
-  void MatchBrackets();
-  // The deepest plane of the elements: 1 for a text without brackets.
-  unsigned short GetDeepestPlane() const;
-  // Places a new element of `type` into slot `index`, deleting what was there.
-  void ReplaceOperator(unsigned short index, long type);
-  // A new operator of `type` that the parser adds, or puts in place of another.
-  CElement* NewParserElement(long type) const;
-
-  int IsConstantElement(CElement* element);
-  int NoValueReturnsNoValueElement(CElement* element);
 
   std::unique_ptr<wchar_t[]> m_pwszParsedFormula;
   // While the tree is linked: the index of each bracket's matching bracket.

@@ -2,9 +2,10 @@
 # check_exports.sh <library> <symbol>...: the library defines exactly these
 # dynamic symbols (C++ symbols are compared demangled).
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/exported_symbols.sh"
 library=$1
 shift
-actual=$(nm -D --defined-only --demangle "$library" | awk '{ $1=""; $2=""; sub(/^  /, ""); print }' | sort)
+actual=$(exported_symbols "$library")
 expected=$(printf '%s\n' "$@" | sort)
 if [ "$actual" != "$expected" ]; then
   echo "exports of $library differ:"
