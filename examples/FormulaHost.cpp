@@ -157,7 +157,8 @@ int main(int argc, char** argv) {
       continue;
     }
     formulas.push_back(formula);
-    header += "," + Quoted(argv[i]);
+    header += ',';
+    header += Quoted(argv[i]);
   }
 
   std::printf("%s\n", header.c_str());

@@ -1,7 +1,6 @@
 # TAV_FUZZ builds the libFuzzer targets of fuzz/ (clang only, together with
 # TAV_SANITIZE): every library is compiled with coverage instrumentation so
 # the fuzzer sees the paths its inputs take through them.
-option(TAV_FUZZ "Build the libFuzzer targets (clang, needs TAV_SANITIZE)" OFF)
 if(TAV_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "TAV_FUZZ needs clang (CXX=clang++): libFuzzer is part of clang")

@@ -11,7 +11,8 @@ using Tarvano::Operation::COperation;
 
 namespace {
 
-constexpr std::uint32_t kVersion = 0x00010800;
+// The build passes the project version as 0x00MMmmpp (major, minor, patch).
+constexpr std::uint32_t kVersion = TAV_VERSION_NUMBER;
 constexpr char kBuildText[] = "Beta Build 25107";
 
 }  // namespace

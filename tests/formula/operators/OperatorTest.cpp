@@ -64,7 +64,7 @@ TEST_F(OperatorTest, BaseAnswers) {
 
 TEST_F(OperatorTest, ASlotCountWithoutArrayFailsLikeAnAllocation) {
   EXPECT_THROW(BareOperator(-1), std::bad_alloc);
-  EXPECT_THROW(BareOperator(std::numeric_limits<long>::max()), std::bad_alloc);
+  EXPECT_THROW(BareOperator{std::numeric_limits<long>::max()}, std::bad_alloc);
 }
 
 TEST_F(OperatorTest, NoValueIsABitComparisonWithTheCurrentValue) {

@@ -28,7 +28,8 @@ template <class T>
 class LimitSwitch {
  public:
   LimitSwitch(const char* name, std::uint8_t nvMode, std::vector<T> limits, T marker = T(-99)) {
-    const std::string sig = std::string("W") + std::string(limits.size() + 1, LetterOf<T>());
+    std::string sig = "W";
+    sig.append(limits.size() + 1, LetterOf<T>());
     m_x = m_limits[0] = m_limits[1] = marker;
     m_handle = limits.size() == 1 ? Create(nvMode, name, sig.c_str(), &m_resultHolder, &m_xHolder, &m_limitHolders[0])
                                   : Create(nvMode, name, sig.c_str(), &m_resultHolder, &m_xHolder, &m_limitHolders[0],
