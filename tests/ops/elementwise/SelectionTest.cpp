@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/Letters.h"
+#include "tests/support/SameValue.h"
 #include "tests/support/TypedOperation.h"
 
 namespace {
@@ -18,16 +19,7 @@ using Tarvano::Testing::TypedOperation;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// Equal values, with the sign of a zero and NaN-ness counting.
-template <class T>
-bool Same(T a, T b) {
-  if constexpr (std::is_floating_point_v<T>) {
-    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-    return a == b && std::signbit(a) == std::signbit(b);
-  } else {
-    return a == b;
-  }
-}
+using Tarvano::Testing::Same;
 
 template <class T>
 struct MinMaxCase {

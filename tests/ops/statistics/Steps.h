@@ -13,6 +13,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "tests/support/SameValue.h"
 #include "tests/support/TypedOperation.h"
 
 namespace Tarvano::Testing {
@@ -25,17 +26,6 @@ inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 inline constexpr double kInf = std::numeric_limits<double>::infinity();
 inline constexpr double kUnwritten = 111;
 inline constexpr std::nullopt_t kNotWritten = std::nullopt;
-
-// Equal values, with NaN-ness and the sign of a zero counting.
-template <class T>
-bool Same(T a, T b) {
-  if constexpr (std::is_floating_point_v<T>) {
-    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-    return a == b && std::signbit(a) == std::signbit(b);
-  } else {
-    return a == b;
-  }
-}
 
 // A value of T as Initialize's list carries it: floats as double, 8- and
 // 16-bit integers as int, wider ones at their width.
