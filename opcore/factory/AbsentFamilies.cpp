@@ -4,7 +4,6 @@
 
 namespace Tarvano::Operation {
 
-constexpr BuildPoint kBuildGearDetection{"Gangermittlung"};
 constexpr BuildPoint kBuildStatistics{"Statistics"};
 constexpr BuildPoint kBuildSystemTime{"SystemTime"};
 constexpr BuildPoint kBuildLocalTime{"LocalTime"};

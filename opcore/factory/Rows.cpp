@@ -15,6 +15,7 @@ const FamilyRows* const kFamilies[] = {
     &kNoValueTestRows,
     &kCastRows,
     &kBitFieldRows,
+    &kButterworthRows,
 };
 
 std::span<const Row> RowsOf(const FamilyRows& family, RowList list) {

@@ -36,6 +36,8 @@ const std::set<std::string> kBuiltFamilies = {
     "bitfield",
     "limits",
     "linea",
+    "filters",
+    "gear",
 };
 
 struct GoldenRow {
