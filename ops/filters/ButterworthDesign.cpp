@@ -62,14 +62,14 @@ Section FirstOrderCornerSection(bool highPass, double wc) {
   return s;
 }
 
-std::optional<Sections> CornerSections(const ButterworthSpec& spec) {
-  const double ratio = spec.frequency1 / spec.sampleRate;
+std::optional<Sections> CornerSections(const ButterworthRequest& request) {
+  const double ratio = request.frequency1 / request.sampleRate;
   if (!(ratio > 0 && ratio <= 0.5)) return std::nullopt;
-  const bool highPass = spec.kind == ButterworthKind::HighPass;
-  const double wc = 2 * std::tan(0.5 * (2 * spec.frequency1 / spec.sampleRate) * kPi);
+  const bool highPass = request.kind == ButterworthKind::HighPass;
+  const double wc = 2 * std::tan(0.5 * (2 * request.frequency1 / request.sampleRate) * kPi);
   Sections sections{.length = 3};
-  ForEachDamping(spec.order, [&](double c) { sections.Add(CornerSection(highPass, wc, c)); });
-  if (spec.order % 2 != 0) sections.Last() = FirstOrderCornerSection(highPass, wc);
+  ForEachDamping(request.order, [&](double c) { sections.Add(CornerSection(highPass, wc, c)); });
+  if (request.order % 2 != 0) sections.Last() = FirstOrderCornerSection(highPass, wc);
   return sections;
 }
 
@@ -136,12 +136,12 @@ Section FirstOrderBandSection(bool stop, const Band& band) {
   return s;
 }
 
-std::optional<Sections> BandSections(const ButterworthSpec& spec) {
-  const double fs = spec.sampleRate;
-  const double f1 = spec.frequency1;
-  const double f2 = spec.frequency2;
+std::optional<Sections> BandSections(const ButterworthRequest& request) {
+  const double fs = request.sampleRate;
+  const double f1 = request.frequency1;
+  const double f2 = request.frequency2;
   if (!(0 < f1 / fs && f1 / fs < f2 / fs && f2 / fs < 0.5)) return std::nullopt;
-  const bool stop = spec.kind == ButterworthKind::BandStop;
+  const bool stop = request.kind == ButterworthKind::BandStop;
   Band band;
   if (stop) {
     // Same bandwidth, geometric centre on the arithmetic mean of the edges.
@@ -157,8 +157,8 @@ std::optional<Sections> BandSections(const ButterworthSpec& spec) {
     band = BandOf(fs, (2 * f1 / fs) * kPi, (2 * f2 / fs) * kPi);
   }
   Sections sections{.length = 5};
-  ForEachDamping(spec.order, [&](double c) { sections.Add(BandSection(stop, band, c)); });
-  if (spec.order % 2 != 0) sections.Last() = FirstOrderBandSection(stop, band);
+  ForEachDamping(request.order, [&](double c) { sections.Add(BandSection(stop, band, c)); });
+  if (request.order % 2 != 0) sections.Last() = FirstOrderBandSection(stop, band);
   return sections;
 }
 
@@ -190,16 +190,16 @@ Product Expand(const Sections& sections, std::array<double, 5> Section::*part) {
 
 }  // namespace
 
-std::optional<IirCoefficients> DesignButterworth(const ButterworthSpec& spec) {
-  if (spec.order < 1 || spec.order > kMaxButterworthOrder) return std::nullopt;
-  if (!(std::isfinite(spec.sampleRate) && spec.sampleRate > 0)) return std::nullopt;
-  const bool band = spec.kind == ButterworthKind::BandPass || spec.kind == ButterworthKind::BandStop;
-  const std::optional<Sections> sections = band ? BandSections(spec) : CornerSections(spec);
+std::optional<IirCoefficients> DesignButterworth(const ButterworthRequest& request) {
+  if (request.order < 1 || request.order > kMaxButterworthOrder) return std::nullopt;
+  if (!(std::isfinite(request.sampleRate) && request.sampleRate > 0)) return std::nullopt;
+  const bool band = request.kind == ButterworthKind::BandPass || request.kind == ButterworthKind::BandStop;
+  const std::optional<Sections> sections = band ? BandSections(request) : CornerSections(request);
   if (!sections) return std::nullopt;
   IirCoefficients design;
   // An odd order's last section is of lower order: its product's top
   // coefficients are zeros and are left out.
-  design.count = band ? 2 * spec.order + 1 : spec.order + 1;
+  design.count = band ? 2 * request.order + 1 : request.order + 1;
   const Product b = Expand(*sections, &Section::b);
   const Product a = Expand(*sections, &Section::a);
   std::copy_n(b.begin(), design.count, design.b.begin());

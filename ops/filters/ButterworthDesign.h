@@ -3,7 +3,7 @@
 // bilinear transform, as the coefficients of one recursive difference
 // equation of at most 17 coefficients.
 //
-// DesignButterworth refuses a specification that names no stable filter: a
+// DesignButterworth refuses a request that names no stable filter: a
 // sampling rate that is not finite and positive, an order outside 1 to 8,
 // and corners whose ratios to the rate are not
 //   high-pass, low-pass   0 < f1/fs <= 0.5
@@ -29,7 +29,7 @@ inline constexpr std::size_t kMaxIirCoefficients = 2 * kMaxButterworthOrder + 1;
 
 enum class ButterworthKind { HighPass, LowPass, BandPass, BandStop };
 
-struct ButterworthSpec {
+struct ButterworthRequest {
   ButterworthKind kind;
   unsigned order;
   double sampleRate;  // in the unit of the frequencies
@@ -43,7 +43,7 @@ struct IirCoefficients {
   std::array<double, kMaxIirCoefficients> a{};  // a[0] = 1; a[k] the output k samples ago
 };
 
-std::optional<IirCoefficients> DesignButterworth(const ButterworthSpec& spec);
+std::optional<IirCoefficients> DesignButterworth(const ButterworthRequest& request);
 
 // The band a band-stop is centred on: the mean of the edges and their distance.
 struct BandStopCentre {
