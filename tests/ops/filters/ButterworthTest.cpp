@@ -138,15 +138,18 @@ TYPED_TEST(ButterworthTyped, WorkedExamples) {
     std::vector<double> b, a;
   };
   const Example kExamples[] = {
-      {ButterworthKind::LowPass, 2, 10, 0, {0.06745527389, 0.1349105478, 0.06745527389}, {1, -1.142980503, 0.4128015981}},
-      {ButterworthKind::HighPass, 2, 10, 0, {0.6389455252, -1.277891050, 0.6389455252}, {1, -1.142980503, 0.4128015981}},
+      {ButterworthKind::LowPass, 2, 10, 0, {0.06745527389, 0.1349105478, 0.06745527389},
+       {1, -1.142980503, 0.4128015981}},
+      {ButterworthKind::HighPass, 2, 10, 0, {0.6389455252, -1.277891050, 0.6389455252},
+       {1, -1.142980503, 0.4128015981}},
       {ButterworthKind::LowPass, 3, 10, 0, {0.01809893301, 0.05429679902, 0.05429679902, 0.01809893301},
        {1, -1.760041880, 1.182893262, -0.2780599176}},
       {ButterworthKind::HighPass, 1, 10, 0, {0.7547627247, -0.7547627247}, {1, -0.5095254495}},
       {ButterworthKind::BandPass, 1, 10, 20, {0.2452372753, 0, -0.2452372753}, {1, -0.9329380347, 0.5095254495}},
       {ButterworthKind::BandPass, 2, 10, 20, {0.06745527389, 0, -0.1349105478, 0, 0.06745527389},
        {1, -1.942468777, 2.119202397, -1.216651636, 0.4128015981}},
-      {ButterworthKind::BandStop, 1, 10, 20, {0.7547627247, -0.8662905945, 0.7547627247}, {1, -0.8662905945, 0.5095254495}},
+      {ButterworthKind::BandStop, 1, 10, 20, {0.7547627247, -0.8662905945, 0.7547627247},
+       {1, -0.8662905945, 0.5095254495}},
       {ButterworthKind::BandStop, 2, 10, 20, {0.6389455252, -1.466719224, 2.119615891, -1.466719224, 0.6389455252},
        {1, -1.803702249, 1.984705343, -1.129736198, 0.4128015981}},
   };
@@ -250,7 +253,8 @@ TYPED_TEST(ButterworthTyped, FrequenciesAreMagnitudesTheSmallerFirst) {
   // A positive second frequency below the first is the cut-off.
   EXPECT_TRUE(same(DesignOf<TypeParam>(K::HighPass, 3, 100, 30, 10), DesignOf<TypeParam>(K::HighPass, 3, 100, 10, 0)));
   EXPECT_TRUE(same(DesignOf<TypeParam>(K::BandPass, 4, 100, 30, 10), DesignOf<TypeParam>(K::BandPass, 4, 100, 10, 30)));
-  EXPECT_TRUE(same(DesignOf<TypeParam>(K::BandStop, 4, 100, -30, -10), DesignOf<TypeParam>(K::BandStop, 4, 100, 10, 30)));
+  EXPECT_TRUE(
+      same(DesignOf<TypeParam>(K::BandStop, 4, 100, -30, -10), DesignOf<TypeParam>(K::BandStop, 4, 100, 10, 30)));
 
   BandStopProbe<TypeParam> stop;
   ASSERT_TRUE(Initialize(&stop, "Bddd", 2u, 100.0, 30.0, 10.0));
@@ -283,7 +287,8 @@ const char* NameOf(ButterworthKind kind) {
 template <class T>
 class Filter {
  public:
-  Filter(ButterworthKind kind, std::uint8_t nvMode) : m_op(nvMode, NameOf(kind), Signature<T, T>().c_str(), T(-77), T(-99)) {}
+  Filter(ButterworthKind kind, std::uint8_t nvMode)
+      : m_op(nvMode, NameOf(kind), Signature<T, T>().c_str(), T(-77), T(-99)) {}
 
   // The order, then the rate and one to three frequencies.
   bool Design(unsigned order, const std::vector<double>& p) {
