@@ -4,7 +4,6 @@
 
 namespace Tarvano::Operation {
 
-constexpr BuildPoint kBuildGearDetection{"Gangermittlung"};
 constexpr BuildPoint kBuildCondTime{"Time"};
 constexpr BuildPoint kBuildCondTime2{"Time"};
 constexpr BuildPoint kBuildTimeDiff{"TimeDiff"};

@@ -20,5 +20,6 @@ extern const FamilyRows kMonoFlopRows;
 extern const FamilyRows kCalendarRows;
 extern const FamilyRows kWindowedExtremeRows;
 extern const FamilyRows kAverageRows;
+extern const FamilyRows kButterworthRows;
 
 }  // namespace Tarvano::Operation

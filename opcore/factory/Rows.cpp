@@ -20,6 +20,7 @@ const FamilyRows* const kFamilies[] = {
     &kCalendarRows,
     &kWindowedExtremeRows,
     &kAverageRows,
+    &kButterworthRows,
 };
 
 std::span<const Row> RowsOf(const FamilyRows& family, RowList list) {

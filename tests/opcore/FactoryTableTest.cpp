@@ -40,6 +40,8 @@ const std::set<std::string> kBuiltFamilies = {
     "monoflops",
     "calendar",
     "statistics",
+    "filters",
+    "gear",
 };
 
 struct GoldenRow {
