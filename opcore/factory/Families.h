@@ -15,5 +15,6 @@ extern const FamilyRows kBitsRows;
 extern const FamilyRows kNoValueTestRows;
 extern const FamilyRows kCastRows;
 extern const FamilyRows kBitFieldRows;
+extern const FamilyRows kPreviousValueRows;
 
 }  // namespace Tarvano::Operation

@@ -15,6 +15,7 @@ const FamilyRows* const kFamilies[] = {
     &kNoValueTestRows,
     &kCastRows,
     &kBitFieldRows,
+    &kPreviousValueRows,
 };
 
 std::span<const Row> RowsOf(const FamilyRows& family, RowList list) {

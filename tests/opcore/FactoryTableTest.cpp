@@ -36,6 +36,7 @@ const std::set<std::string> kBuiltFamilies = {
     "bitfield",
     "limits",
     "linea",
+    "previous",
 };
 
 struct GoldenRow {
