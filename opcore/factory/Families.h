@@ -16,5 +16,6 @@ extern const FamilyRows kNoValueTestRows;
 extern const FamilyRows kCastRows;
 extern const FamilyRows kBitFieldRows;
 extern const FamilyRows kPreviousValueRows;
+extern const FamilyRows kIntegralRows;
 
 }  // namespace Tarvano::Operation

@@ -16,6 +16,7 @@ const FamilyRows* const kFamilies[] = {
     &kCastRows,
     &kBitFieldRows,
     &kPreviousValueRows,
+    &kIntegralRows,
 };
 
 std::span<const Row> RowsOf(const FamilyRows& family, RowList list) {

@@ -37,6 +37,7 @@ const std::set<std::string> kBuiltFamilies = {
     "limits",
     "linea",
     "previous",
+    "integrals",
 };
 
 struct GoldenRow {
