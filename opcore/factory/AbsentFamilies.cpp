@@ -12,7 +12,6 @@ constexpr BuildPoint kBuildCondTime{"Time"};
 constexpr BuildPoint kBuildCondTime2{"Time"};
 constexpr BuildPoint kBuildTimeDiff{"TimeDiff"};
 constexpr BuildPoint kBuildCount{"Count"};
-constexpr BuildPoint kBuildDFF{"DFF"};
 constexpr BuildPoint kBuildTimeDiff2{"TimeDiff"};
 constexpr BuildPoint kBuildTimeout2{"Timeout"};
 

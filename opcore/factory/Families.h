@@ -17,5 +17,6 @@ extern const FamilyRows kCastRows;
 extern const FamilyRows kBitFieldRows;
 extern const FamilyRows kPreviousValueRows;
 extern const FamilyRows kIntegralRows;
+extern const FamilyRows kEdgeRows;
 
 }  // namespace Tarvano::Operation

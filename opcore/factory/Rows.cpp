@@ -17,6 +17,7 @@ const FamilyRows* const kFamilies[] = {
     &kBitFieldRows,
     &kPreviousValueRows,
     &kIntegralRows,
+    &kEdgeRows,
 };
 
 std::span<const Row> RowsOf(const FamilyRows& family, RowList list) {

@@ -38,6 +38,7 @@ const std::set<std::string> kBuiltFamilies = {
     "linea",
     "previous",
     "integrals",
+    "edges",
 };
 
 struct GoldenRow {
