@@ -8,11 +8,6 @@ constexpr BuildPoint kBuildGearDetection{"Gangermittlung"};
 constexpr BuildPoint kBuildStatistics{"Statistics"};
 constexpr BuildPoint kBuildSystemTime{"SystemTime"};
 constexpr BuildPoint kBuildLocalTime{"LocalTime"};
-constexpr BuildPoint kBuildCondTime{"Time"};
-constexpr BuildPoint kBuildCondTime2{"Time"};
-constexpr BuildPoint kBuildTimeDiff{"TimeDiff"};
-constexpr BuildPoint kBuildCount{"Count"};
-constexpr BuildPoint kBuildTimeDiff2{"TimeDiff"};
 constexpr BuildPoint kBuildTimeout2{"Timeout"};
 
 }  // namespace Tarvano::Operation

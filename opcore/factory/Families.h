@@ -18,5 +18,6 @@ extern const FamilyRows kBitFieldRows;
 extern const FamilyRows kPreviousValueRows;
 extern const FamilyRows kIntegralRows;
 extern const FamilyRows kEdgeRows;
+extern const FamilyRows kCounterRows;
 
 }  // namespace Tarvano::Operation

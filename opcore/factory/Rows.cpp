@@ -18,6 +18,7 @@ const FamilyRows* const kFamilies[] = {
     &kPreviousValueRows,
     &kIntegralRows,
     &kEdgeRows,
+    &kCounterRows,
 };
 
 std::span<const Row> RowsOf(const FamilyRows& family, RowList list) {

@@ -39,6 +39,7 @@ const std::set<std::string> kBuiltFamilies = {
     "previous",
     "integrals",
     "edges",
+    "counters",
 };
 
 struct GoldenRow {
