@@ -1,9 +1,7 @@
 // Classes that Create's steps build directly, outside the row lists, each
 // keyed as its comment says.  A build point pairs the operation name Create
-// answers to with the builder of its class.  Every build point is defined
-// beside its family's classes; a family this library does not contain leaves
-// its builder empty (AbsentFamilies.cpp), and Create then treats the
-// operation's name like any name it does not know.
+// answers to with the builder of its class; every build point is defined
+// beside its family's classes.
 #pragma once
 
 #include "opcore/factory/Builder.h"
@@ -12,7 +10,7 @@ namespace Tarvano::Operation {
 
 struct BuildPoint {
   const char* name;
-  Builder builder = {};
+  Builder builder;
 };
 
 // Special operations, settled by name whatever the operand count.

@@ -25,9 +25,7 @@ struct Builder {
   std::uint16_t types = 0;  // codes of the first key type it accepts
   BuildFunction build = nullptr;
 
-  // An empty builder stands for a class this library does not contain.
-  constexpr bool Exists() const { return build != nullptr; }
-  constexpr bool Accepts(DataType t) const { return Exists() && InMask(types, t); }
+  constexpr bool Accepts(DataType t) const { return InMask(types, t); }
 };
 
 // The widest operation takes 16 outputs and one input.

@@ -112,10 +112,7 @@ struct Outcome {
 
 bool Is(const char* name, const char* candidate) { return std::strcmp(name, candidate) == 0; }
 
-// `name` is the build point's and its class exists in this library.
-bool Names(const char* name, const BuildPoint& point) {
-  return point.builder.Exists() && Is(name, point.name);
-}
+bool Names(const char* name, const BuildPoint& point) { return Is(name, point.name); }
 
 Outcome LookUpOr(RowList list, const char* name, DataType key, std::int32_t level,
                  const char* missFormat) {

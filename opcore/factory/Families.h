@@ -21,5 +21,9 @@ extern const FamilyRows kCalendarRows;
 extern const FamilyRows kWindowedExtremeRows;
 extern const FamilyRows kAverageRows;
 extern const FamilyRows kButterworthRows;
+extern const FamilyRows kPreviousValueRows;
+extern const FamilyRows kIntegralRows;
+extern const FamilyRows kEdgeRows;
+extern const FamilyRows kCounterRows;
 
 }  // namespace Tarvano::Operation

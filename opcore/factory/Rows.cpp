@@ -21,6 +21,10 @@ const FamilyRows* const kFamilies[] = {
     &kWindowedExtremeRows,
     &kAverageRows,
     &kButterworthRows,
+    &kPreviousValueRows,
+    &kIntegralRows,
+    &kEdgeRows,
+    &kCounterRows,
 };
 
 std::span<const Row> RowsOf(const FamilyRows& family, RowList list) {

@@ -39,9 +39,14 @@ struct EventLatch {
   bool latched = false;
 
   // One step of the rule on input x; true when x is an event.
-  constexpr bool Step(T x) {
+  constexpr bool Step(T x) { return StepIf(x, true); }
+
+  // A step in which an event counts only while `armed`: unarmed, the change
+  // that would have been an event leaves the latch clear, so the input's
+  // next change to another active value is an event again.
+  constexpr bool StepIf(T x, bool armed) {
     if (x == previous) return false;
-    const bool event = IsActive(x) && !latched;
+    const bool event = IsActive(x) && !latched && armed;
     latched = event;
     previous = x;
     return event;

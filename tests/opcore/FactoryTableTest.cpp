@@ -1,8 +1,8 @@
 // The factory against the table of every accepted combination
 // (FactoryTable.golden, written from the documentation of the operations,
-// not from the code): each row of a family this library contains builds its
-// class and its twin; every other name and signature is refused with one
-// message, or silently where the factory says so.
+// not from the code): each row builds its class and its twin; every other
+// name and signature is refused with one message, or silently where the
+// factory says so.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,28 +21,6 @@ namespace {
 
 using Tarvano::Testing::ClassName;
 using Tarvano::Testing::MessageCapture;
-
-// The families of the golden file that this library builds.
-const std::set<std::string> kBuiltFamilies = {
-    "arithmetic",
-    "selection",
-    "math",
-    "logic",
-    "comparison",
-    "bits",
-    "novalue",
-    "cast",
-    "scaling",
-    "bitfield",
-    "limits",
-    "linea",
-    "triggers",
-    "monoflops",
-    "calendar",
-    "statistics",
-    "filters",
-    "gear",
-};
 
 struct GoldenRow {
   std::string family, name, signature, plainClass, twinClass;
@@ -92,21 +70,16 @@ TEST(FactoryTable, GoldenFileHoldsEveryCombination) {
   EXPECT_EQ(names.size(), 95u);
 }
 
-TEST(FactoryTable, BuiltFamiliesBuildTheirClassAndTwin) {
+TEST(FactoryTable, EveryRowBuildsItsClassAndTwin) {
   MessageCapture capture;
   AnyHolders holders;
   for (const GoldenRow& row : Golden()) {
     SCOPED_TRACE(row.name + " " + row.signature);
-    const bool built = kBuiltFamilies.count(row.family) != 0;
     for (std::uint8_t nvMode : {0, 1, 255}) {
       capture.Clear();
       OperationHandle h = holders.Create(nvMode, row.name, row.signature);
-      if (built) {
-        EXPECT_EQ(ClassName(h), nvMode == 0 ? row.plainClass : row.twinClass);
-        EXPECT_TRUE(capture.All().empty());
-      } else {
-        EXPECT_EQ(h, nullptr);
-      }
+      EXPECT_EQ(ClassName(h), nvMode == 0 ? row.plainClass : row.twinClass);
+      EXPECT_TRUE(capture.All().empty());
       Dispose(h);
     }
   }
@@ -119,19 +92,12 @@ bool IsSpecialName(const std::string& name) {
   return kSpecial.count(name) != 0;
 }
 
-bool FamilyBuilt(const std::string& name) {
-  for (const GoldenRow& row : Golden()) {
-    if (row.name == name && kBuiltFamilies.count(row.family) != 0) return true;
-  }
-  return false;
-}
-
 bool IsInvalidLetter(char c) { return std::string("BWLQbwlqFfDd").find(c) == std::string::npos; }
 
 // The two refusals without a message.
 bool RefusedSilently(const std::string& name, const std::string& sig) {
-  if (sig.size() >= 5 && !(IsSpecialName(name) && FamilyBuilt(name))) return true;
-  return name == "If" && FamilyBuilt("If") && sig.size() == 4 && sig[1] == 'W' && sig[2] == sig[0] &&
+  if (sig.size() >= 5 && !IsSpecialName(name)) return true;
+  return name == "If" && sig.size() == 4 && sig[1] == 'W' && sig[2] == sig[0] &&
          sig[3] == sig[0] && IsInvalidLetter(sig[0]);
 }
 
@@ -159,7 +125,7 @@ TEST(FactoryTable, SweepBuildsExactlyTheGoldenRows) {
   std::map<std::pair<std::string, std::string>, const GoldenRow*> built;
   for (const GoldenRow& row : Golden()) {
     names.insert(row.name);
-    if (kBuiltFamilies.count(row.family) != 0) built[{row.name, row.signature}] = &row;
+    built[{row.name, row.signature}] = &row;
   }
   const std::vector<std::string> sigs = SweepSignatures();
   MessageCapture capture;

@@ -121,7 +121,7 @@ const ParseCase kCases[] = {
     {L"TESTMASK(1;0.5)", Result::kInvalidArgument, 1, std::nullopt},
     {L"SIN(1;2)", Result::kStructure, kNoPosition, std::nullopt},  // the 2 is never linked
     {L"1;2", Result::kStructure, kNoPosition, std::nullopt},
-    {L"INT(1)", Result::kStructure, kNoPosition, std::nullopt},  // the library lacks the operation
+    {L"MF(1;-1)", Result::kStructure, kNoPosition, std::nullopt},  // the operation refuses the duration
 };
 
 TEST_F(ParserTest, TextsGiveTheirValueOrTheirError) {
