@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "opcore/Conversions.h"
+#include "opcore/Parameters.h"
 
 namespace Tarvano::Operation {
 namespace {
@@ -121,13 +122,10 @@ bool CGangermittlung::Execute() {
 }
 
 bool CGangermittlung::Initialize(const char* paramTypes, va_list args) {
-  if (paramTypes == nullptr || std::strlen(paramTypes) != 2) return false;
-  // The path is a pointer, which the shared parameter reader does not read.
-  va_list parameters;
-  va_copy(parameters, args);
-  m_Tolerance = CastValue<Float32>(va_arg(parameters, double));
-  const char* path = va_arg(parameters, const char*);
-  va_end(parameters);
+  ParameterReader parameters(paramTypes, args);
+  if (parameters.Count() != 2) return false;
+  m_Tolerance = parameters.Value<Float32>();
+  const char* path = parameters.Text();
   if (path == nullptr) return false;
   const std::optional<std::vector<GearRatioEntry>> entries = ReadGearTable(path);
   if (!entries) return false;

@@ -9,10 +9,8 @@
 // each other: a lower limit above the upper one rejects every sample but a
 // NaN.
 //
-// ReadSampleLimit<T> takes one limit from Initialize's list, whatever its
-// letter says: a double for Float32 (rounded to nearest) and Float64, a
-// 64-bit integer for the 64-bit types, otherwise a 32-bit integer whose low
-// bits are kept (300 becomes 44 for UInt8).
+// Each limit travels as a value of T in Initialize's list, whatever its
+// letter says (ParameterReader::Value: 300 becomes 44 for UInt8).
 //
 // RepeatingTwin<Plain> is the twin of an aggregate: its CheckNoValue only
 // tests the input (it writes nothing); an input with a value runs the plain
@@ -23,23 +21,9 @@
 #include <limits>
 #include <type_traits>
 
-#include "opcore/Conversions.h"
 #include "opcore/Parameters.h"
 
 namespace Tarvano::Operation {
-
-template <class T>
-T ReadSampleLimit(ParameterReader& parameters) {
-  if constexpr (std::is_floating_point_v<T>) {
-    return CastValue<T>(parameters.Double());
-  } else if constexpr (sizeof(T) == 8) {
-    return static_cast<T>(parameters.UInt64());
-  } else if constexpr (sizeof(T) == 4) {
-    return static_cast<T>(parameters.UInt32());
-  } else {
-    return static_cast<T>(parameters.Int());  // the low 8 or 16 bits
-  }
-}
 
 template <class T>
 class SampleLimits {
@@ -47,8 +31,8 @@ class SampleLimits {
   bool Accepts(T x) const { return !(x < m_LowerLimit) && !(x > m_UpperLimit); }
   // Lower limit first, then the upper one.
   void ReadLimits(ParameterReader& parameters) {
-    m_LowerLimit = ReadSampleLimit<T>(parameters);
-    m_UpperLimit = ReadSampleLimit<T>(parameters);
+    m_LowerLimit = parameters.Value<T>();
+    m_UpperLimit = parameters.Value<T>();
   }
 
   T m_LowerLimit = std::numeric_limits<T>::lowest();

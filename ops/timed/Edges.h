@@ -14,7 +14,7 @@
 // The edges compare in A's own type (a NaN compares false, so it yields 0
 // and so does the step after it) and write every step.  Their Initialize
 // takes the threshold and the initial previous value, in A's argument width
-// (ValueParameter.h): no parameter restores the default threshold (0 rising,
+// (ParameterReader::Value): no parameter restores the default threshold (0 rising,
 // 1 falling), the previous value is read only from a call with exactly two,
 // else it is 0; each call restarts from it, and so does Reset.
 //
@@ -32,10 +32,10 @@
 #include <type_traits>
 
 #include "opcore/ArityBases.h"
+#include "opcore/Parameters.h"
 #include "ops/timed/EventLatch.h"
 #include "ops/timed/HeldResult.h"
 #include "ops/timed/NamedTwin.h"
-#include "ops/timed/ValueParameter.h"
 
 namespace Tarvano::Operation {
 
@@ -69,8 +69,8 @@ class CThresholdEdge : public CUnaryOperation<R, A> {
   bool Initialize(const char* paramTypes, va_list args) override {
     ParameterReader parameters(paramTypes, args);
     const std::size_t count = parameters.Count();
-    m_Threshold = count >= 1 ? ReadValueParameter<A>(parameters) : kDefaultThreshold;
-    m_InitPrev = count == 2 ? ReadValueParameter<A>(parameters) : A{};
+    m_Threshold = count >= 1 ? parameters.Value<A>() : kDefaultThreshold;
+    m_InitPrev = count == 2 ? parameters.Value<A>() : A{};
     m_Prev = m_InitPrev;
     return true;
   }

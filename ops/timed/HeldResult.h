@@ -1,5 +1,6 @@
 // The result of an operation that writes its result cell only on events and
-// leaves it alone in the other steps (the flip-flops, the time differences).
+// leaves it alone in the other steps (the flip-flops, the mono-flops, the
+// time differences).
 //
 // HeldResult remembers the last value written, so that the operation's
 // no-value twin (HoldingTwin) can put it back after a gap: for a sample

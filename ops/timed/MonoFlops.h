@@ -29,8 +29,9 @@
 //
 // Twins: the timeouts' are standard.  The mono-flops' write the result's
 // marker for a sample without value and keep their state, so a pulse ends at
-// the next sample with values; that sample first writes the mono-flop's last
-// output again (0 if it never wrote), so the marker never outlives the gap.
+// the next sample with values; a sample that writes nothing then writes the
+// last output again (0 if it never wrote: HeldResult.h), so the marker never
+// outlives the gap.
 #pragma once
 
 #include <cstdint>
@@ -43,36 +44,32 @@
 #include "opcore/Conversions.h"
 #include "opcore/Parameters.h"
 #include "ops/timed/EventLatch.h"
+#include "ops/timed/HeldResult.h"
+#include "ops/timed/NamedTwin.h"
 #include "platform/TickCounter.h"
 
 namespace Tarvano::Operation {
 
-// The pulse of a mono-flop, whatever its time base, and the last output it
-// wrote into the result cell.
+// The pulse of a mono-flop, whatever its time base.
 template <class R, class Input>
 struct MonoFlopPulse {
   EventLatch<Input> latch;
   bool active = false;
   bool retrigger = false;
-  R lastOutput = 0;
 
   // One sample: a running pulse whose runOut() holds ends, then an event
   // that is not ignored starts a pulse and calls start().
   template <class RunOut, class Start>
-  void Step(R** result, Input x, RunOut runOut, Start start) {
+  void Step(HeldResult<R>& output, R** result, Input x, RunOut runOut, Start start) {
     if (active && runOut()) {
-      Write(result, 0);
+      output.Write(result, 0);
       active = false;
     }
     if (latch.Step(x) && (!active || retrigger)) {
-      Write(result, 1);
+      output.Write(result, 1);
       active = true;
       start();
     }
-  }
-  void Write(R** result, R value) {
-    **result = value;
-    lastOutput = value;
   }
   void Reset() {
     latch.Clear();
@@ -130,6 +127,7 @@ class CMonoFlopOf : public Base {
   using Time = typename Clock::Time;
 
   MonoFlopPulse<R, Input> m_Pulse;
+  HeldResult<R> m_Output{0};  // idle until the first pulse
   Time m_Start = 0;
   Time m_Duration = 0;
 };
@@ -141,7 +139,7 @@ class CMonoFlop : public CMonoFlopOf<CUnaryOperation<R, A>, R, A, TickMonoFlopCl
 
   bool Execute() override {
     this->m_Pulse.Step(
-        this->m_ppResult, **this->m_ppOperand,
+        this->m_Output, this->m_ppResult, **this->m_ppOperand,
         [this] { return static_cast<UInt32>(Platform::GetTickCount() - this->m_Start) > this->m_Duration; },
         [this] { this->m_Start = Platform::GetTickCount(); });
     return true;
@@ -160,7 +158,7 @@ class CMonoFlop2 : public CMonoFlopOf<CBinaryOperation<R, A, B>, R, A, OperandMo
   bool Execute() override {
     const B t = **this->m_ppOperand2;
     this->m_Pulse.Step(
-        this->m_ppResult, **this->m_ppOperand1,
+        this->m_Output, this->m_ppResult, **this->m_ppOperand1,
         [&] {
           return static_cast<double>(t) - static_cast<double>(this->m_Start) >
                  static_cast<double>(this->m_Duration);
@@ -170,40 +168,8 @@ class CMonoFlop2 : public CMonoFlopOf<CBinaryOperation<R, A, B>, R, A, OperandMo
   }
 };
 
-// A mono-flop's twin: after a sample without value (which shows the marker)
-// the next sample with values puts the last output back before it runs.
-template <class Plain>
-class MonoFlopTwin : public Plain {
- public:
-  using Plain::Plain;
-
-  bool Execute() override {
-    if (!this->CheckNoValue()) {
-      m_bShowsMarker = true;
-      return false;
-    }
-    if (m_bShowsMarker) {
-      this->m_Pulse.Write(this->m_ppResult, this->m_Pulse.lastOutput);
-      m_bShowsMarker = false;
-    }
-    return Plain::Execute();
-  }
-
- private:
-  bool m_bShowsMarker = false;
-};
-
-template <class R, class A>
-class CMonoFlopNV : public MonoFlopTwin<CMonoFlop<R, A>> {
- public:
-  using MonoFlopTwin<CMonoFlop<R, A>>::MonoFlopTwin;
-};
-
-template <class R, class A, class B>
-class CMonoFlop2NV : public MonoFlopTwin<CMonoFlop2<R, A, B>> {
- public:
-  using MonoFlopTwin<CMonoFlop2<R, A, B>>::MonoFlopTwin;
-};
+TAV_NAMED_TWIN(CMonoFlop, HoldingTwin);
+TAV_NAMED_TWIN(CMonoFlop2, HoldingTwin);
 
 // Whole elapsed seconds against a limit of any type, compared by value
 // (integers exactly, whatever their widths; floats ordered, NaN never).

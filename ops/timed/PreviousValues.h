@@ -16,7 +16,7 @@
 // grows on the heap up to the depth (allocation failure throws).
 //
 // Initialize's values travel in the operand type's argument width
-// (ValueParameter.h); it never fails and leaves the run-time state alone.
+// (ParameterReader::Value); it never fails and leaves the run-time state alone.
 // Reset restarts the delay and keeps the parameters.  The twins skip a
 // sample without value: the result cell gets the marker, Execute returns
 // false and the state stays as it was, so the next valid sample outputs the
@@ -28,7 +28,7 @@
 #include <type_traits>
 
 #include "opcore/ArityBases.h"
-#include "ops/timed/ValueParameter.h"
+#include "opcore/Parameters.h"
 
 namespace Tarvano::Operation {
 
@@ -44,7 +44,7 @@ class CGetOldValue : public CUnaryOperation<R, A> {
     if (parameters.Count() == 0) {
       m_bNoInitValue = true;
     } else {
-      m_Init = ReadValueParameter<R>(parameters);
+      m_Init = parameters.Value<R>();
     }
     return true;
   }
@@ -86,7 +86,7 @@ class CGetOldValueN : public CUnaryOperation<R, A> {
     ParameterReader parameters(paramTypes, args);
     const std::size_t count = parameters.Count();
     const UInt32 depth = count >= 1 ? parameters.UInt32() : 1;
-    m_Init = count >= 2 ? ReadValueParameter<R>(parameters) : R{};
+    m_Init = count >= 2 ? parameters.Value<R>() : R{};
     m_dwDepth = depth == 0 ? 1 : depth;
     while (m_History.size() > m_dwDepth) m_History.pop_front();
     return true;
