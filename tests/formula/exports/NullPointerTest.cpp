@@ -285,10 +285,14 @@ const FormulaRow kFormulaRows[] = {
      [](Arguments& a, const Engine& e) { return GetOperatorOfFormula(e.formula, 2, a.Out<long>()); }},
     {"GetOperatorTypeCount", [](Arguments& a, const Engine&) { return GetOperatorTypeCount(a.Out<unsigned long>()); }},
     {"GetOperatorTypeInfo",
-     [](Arguments& a, const Engine&) { return GetOperatorTypeInfo(2, a.Out<wchar_t>(32), 32, a.Out<wchar_t>(64), 64); }},
+     [](Arguments& a, const Engine&) {
+       return GetOperatorTypeInfo(2, a.Out<wchar_t>(32), 32, a.Out<wchar_t>(64), 64);
+     }},
     {"GetConstantTypeCount", [](Arguments& a, const Engine&) { return GetConstantTypeCount(a.Out<unsigned long>()); }},
     {"GetConstantTypeInfo",
-     [](Arguments& a, const Engine&) { return GetConstantTypeInfo(0, a.Out<wchar_t>(32), 32, a.Out<wchar_t>(64), 64); }},
+     [](Arguments& a, const Engine&) {
+       return GetConstantTypeInfo(0, a.Out<wchar_t>(32), 32, a.Out<wchar_t>(64), 64);
+     }},
     // A null name is kFail, the other null texts count as empty or none.
     {"AddExternalOperation",
      [](Arguments& a, const Engine&) {
