@@ -11,7 +11,9 @@
 //   byte 3  bits 0-2 rotate the sample values of the variables; bits 3-5
 //           choose the temporary parse besides parse-and-calculate: the
 //           checking one, a collecting one (a null count; capacity 0, 1, 3
-//           or 64; 64 with null ids) or the check for a constant
+//           or 64; 64 with null ids) or the check for a constant; bit 6
+//           hands a null in place of every third out-pointer of the
+//           inspection and the temporary parses
 //   text    one character per byte (Latin-1); byte 255 and the next four
 //           bytes give one character of any 32-bit value
 // One run: a workspace with four variables, a formula parsed, prepared,
@@ -25,7 +27,8 @@
 // Besides the sanitizers, the target checks: every function answers 0 or a
 // negative code; an unparsed formula and one whose workspace was deleted
 // calculate the no-value; element indexes name elements or are -1; copied
-// texts end within their buffers, and a length of 0 writes nothing.
+// texts end within their buffers, and a length of 0 writes nothing; a call
+// given a null out-pointer answers kNullPointer and writes no buffer.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -33,6 +36,7 @@
 #include <cwchar>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TavFormula.h"
@@ -96,6 +100,10 @@ class TextBuffer {
   explicit TextBuffer(unsigned long length) : m_length(length), m_chars(std::max(length, 1ul), kSentinel) {}
   wchar_t* Data() { return m_chars.data(); }
   unsigned long Length() const { return m_length; }
+  // After a call refused for a null out-pointer.
+  void CheckUntouched() const {
+    Require(std::ranges::all_of(m_chars, [](wchar_t c) { return c == kSentinel; }), "a refused call writes nothing");
+  }
   // After a copy that succeeded, or any copy with length 0.
   void CheckTerminated() const {
     if (m_length == 0) {
@@ -112,13 +120,47 @@ class TextBuffer {
 
 void CheckCopy(long code, const TextBuffer& buffer) {
   RequireCode(code);
+  if (code == Formula::Result::kNullPointer) buffer.CheckUntouched();
   if (code == 0 || buffer.Length() == 0) buffer.CheckTerminated();
 }
+
+// Hands out the out-pointers of a host that now and then passes null: with
+// the switch on, every third one.  Checked() takes the code of the call that
+// received the pointers handed out since the previous call.
+class OutPointers {
+ public:
+  explicit OutPointers(bool nullNowAndThen) : m_nullNowAndThen(nullNowAndThen) {}
+
+  template <class T>
+  T* operator()(T* out) {
+    if (!m_nullNowAndThen || ++m_handedOut % 3 != 0) return out;
+    m_gaveNull = true;
+    return nullptr;
+  }
+
+  long Checked(long code) {
+    if (std::exchange(m_gaveNull, false)) {
+      Require(code == Formula::Result::kNullPointer, "a null out-pointer gives kNullPointer");
+    } else {
+      RequireCode(code);
+    }
+    return code;
+  }
+
+ private:
+  bool m_nullNowAndThen;
+  unsigned m_handedOut = 0;
+  bool m_gaveNull = false;
+};
 
 class Run {
  public:
   Run(std::uint8_t flags, std::uint8_t choices, std::wstring text)
-      : m_flags(flags), m_rotation(choices & 7), m_variant((choices >> 3) & 7), m_text(std::move(text)) {}
+      : m_flags(flags),
+        m_rotation(choices & 7),
+        m_variant((choices >> 3) & 7),
+        m_out((choices & 0x40) != 0),
+        m_text(std::move(text)) {}
 
   void Go() {
     Require(AddWorkspace(&m_workspace) == 0, "AddWorkspace succeeds");
@@ -188,8 +230,8 @@ class Run {
   // found by a search through the elements, so the arguments are checked
   // near both ends of a long formula only.
   void Inspect() {
-    long start = 0;
-    RequireCode(GetStartElementOfFormula(m_formula, &start));
+    long start = -1;
+    m_out.Checked(GetStartElementOfFormula(m_formula, m_out(&start)));
     unsigned short count = 0;
     while (count < kMaxElements && TypeOf(count) != ElementType::kNone) ++count;
     Require(start >= -1 && start < count, "the start element is an element or -1");
@@ -202,10 +244,10 @@ class Run {
 
   void CheckArguments(unsigned short element, unsigned short count) {
     unsigned long arguments = 0;
-    RequireCode(GetElementCountOfFormulaElement(m_formula, element, &arguments));
+    m_out.Checked(GetElementCountOfFormulaElement(m_formula, element, m_out(&arguments)));
     for (unsigned long argument = 0; argument <= arguments; ++argument) {
-      long index = 0;
-      RequireCode(GetElementIndexOfFormulaElement(m_formula, element, argument, &index));
+      long index = -1;
+      m_out.Checked(GetElementIndexOfFormulaElement(m_formula, element, argument, m_out(&index)));
       Require(index >= -1 && index < count, "an argument's index is an element or -1");
     }
   }
@@ -214,19 +256,25 @@ class Run {
     double value = 0.0;
     long type = 0;
     long id = 0;
-    RequireCode(GetConstantDoubleOfFormula(m_formula, element, &value));
-    RequireCode(GetInternalDoubleOfFormula(m_formula, element, &type));
-    RequireCode(GetOperatorOfFormula(m_formula, element, &type));
-    RequireCode(GetVariableDoubleOfFormula(m_formula, element, &id, &value));
+    m_out.Checked(GetConstantDoubleOfFormula(m_formula, element, m_out(&value)));
+    m_out.Checked(GetInternalDoubleOfFormula(m_formula, element, m_out(&type)));
+    m_out.Checked(GetOperatorOfFormula(m_formula, element, m_out(&type)));
+    m_out.Checked(GetVariableDoubleOfFormula(m_formula, element, m_out(&id), &value));
     RequireCode(GetVariableDoubleOfFormula(m_formula, element, &id, nullptr));
     for (unsigned long length : {0ul, 1ul, 2ul, 13ul}) {
       TextBuffer name(length);
-      const long code = GetVariableDoubleOfFormulaWithName(m_formula, element, &id, &value, name.Data(), length);
-      RequireCode(code);
+      const long code = m_out.Checked(
+          GetVariableDoubleOfFormulaWithName(m_formula, element, m_out(&id), &value, name.Data(), length));
+      if (code == Formula::Result::kNullPointer) name.CheckUntouched();
       if (length == 0) name.CheckTerminated();
       TextBuffer key(length);
       TextBuffer library(length);
-      RequireCode(GetExternalOperatorOfFormula(m_formula, element, key.Data(), library.Data(), length));
+      const long copied = m_out.Checked(
+          GetExternalOperatorOfFormula(m_formula, element, m_out(key.Data()), m_out(library.Data()), length));
+      if (copied == Formula::Result::kNullPointer) {
+        key.CheckUntouched();
+        library.CheckUntouched();
+      }
       if (length == 0) {
         key.CheckTerminated();
         library.CheckTerminated();
@@ -249,21 +297,23 @@ class Run {
       default: {
         long isConstant = -1;
         unsigned short count = 0;
-        RequireCode(ParseFormulaOfWorkspaceCheckConstant(m_workspace, m_text.c_str(), &position, &count, nullptr,
-                                                         &isConstant));
+        m_out.Checked(ParseFormulaOfWorkspaceCheckConstant(m_workspace, m_text.c_str(), &position, &count, nullptr,
+                                                           m_out(&isConstant)));
         break;
       }
     }
 
     TextBuffer parsed(kParsedTextLength);
     double result = 0.0;
-    CheckCopy(ParseAndCalculateFormulaOfWorkspace(m_workspace, m_text.c_str(), &position, &result, parsed.Data()),
+    CheckCopy(m_out.Checked(ParseAndCalculateFormulaOfWorkspace(m_workspace, m_text.c_str(), &position,
+                                                                m_out(&result), m_out(parsed.Data()))),
               parsed);
 
     const unsigned long textLength = m_text.size();
     for (unsigned long length : {0ul, 1ul, textLength / 2, textLength + 1, 2 * textLength + 64}) {
       TextBuffer visible(length);
-      CheckCopy(GetVisibleFormulaFromFormulaOfWorkspace(m_workspace, m_text.c_str(), visible.Data(), length),
+      CheckCopy(m_out.Checked(GetVisibleFormulaFromFormulaOfWorkspace(m_workspace, m_text.c_str(),
+                                                                      m_out(visible.Data()), length)),
                 visible);
     }
   }
@@ -283,6 +333,7 @@ class Run {
   std::uint8_t m_flags;
   std::uint8_t m_rotation;
   std::uint8_t m_variant;  // of the temporary parses
+  OutPointers m_out;
   std::wstring m_text;
   long m_workspace = -1;
   long m_formula = -1;

@@ -13,9 +13,12 @@
 //
 // Results: every function returns a result code, 0 for success; each failure
 // code is the engine's 32-bit pattern sign-extended, so every failure is
-// negative (see Tarvano::Formula::Result).  An invalid workspace handle gives
-// kInvalidHandle before anything else is done, unless a function says
-// otherwise.  Out-pointers are not checked unless a function says so.
+// negative (see Tarvano::Formula::Result).  A null pointer that a function
+// needs (an out-pointer, an output buffer, the text to parse) gives
+// kNullPointer before anything else is done, and nothing changes; pointers a
+// function calls optional, and the texts of the set and add functions, keep
+// the meaning it gives null.  Next, an invalid workspace handle gives
+// kInvalidHandle, unless a function says otherwise.
 //
 // Texts are zero-terminated wide strings; a buffer length counts characters,
 // the terminating zero included.  Nothing is caught: a failed allocation
@@ -40,7 +43,7 @@ constexpr long Code(std::uint32_t pattern) { return static_cast<std::int32_t>(pa
 
 inline constexpr long kOk = 0;
 inline constexpr long kFail = Code(0x80004005);             // cannot store, names nothing, does not fit
-inline constexpr long kNullPointer = Code(0x80070057);      // a null out-pointer
+inline constexpr long kNullPointer = Code(0x80070057);      // a null pointer that a function needs
 inline constexpr long kInvalidHandle = Code(0xE1000000);    // a workspace or formula handle
 inline constexpr long kUnknownToken = Code(0xE1000001);
 inline constexpr long kUnknownVariable = Code(0xE1000002);  // also: a formula names unknown variables
@@ -114,14 +117,14 @@ TAV_FORMULA_API long TAV_STDCALL ChangeNoValueValueOfWorkspace(long workspace, d
 TAV_FORMULA_API long TAV_STDCALL ChangeSystemRateOfWorkspace(long workspace, double rate);
 TAV_FORMULA_API long TAV_STDCALL SetTimeStampOfWorkspace(long workspace, double timeStamp);
 TAV_FORMULA_API long TAV_STDCALL SetAddUnknownVariablesToWorkspace(long workspace, bool add);
-// kNullPointer for a null `add`, checked before the handle.
 TAV_FORMULA_API long TAV_STDCALL GetAddUnknownVariablesToWorkspace(long workspace, bool* add);
 
 // Variables.  The set functions replace the variable with this id in its
 // slot, else fill the last empty slot, else append one (at most 65535 slots:
 // kFail).  `name` is required (null: kFail); `description` and `alias` may be
 // null.  `value` is the host's cell, read at every calculation of a formula
-// naming the variable; it must outlive such formulas.
+// naming the variable; it must outlive such formulas.  A null `value` gives
+// a variable without cell, which calculates the double no-value.
 TAV_FORMULA_API long TAV_STDCALL SetVariableDoubleInWorkspace(long workspace, long id, const wchar_t* name,
                                                              const wchar_t* description, double* value);
 TAV_FORMULA_API long TAV_STDCALL SetVariableDoubleInWorkspaceEx(long workspace, long id, const wchar_t* name,

@@ -28,7 +28,10 @@
 // A 64-bit parameter passed as int arrives with undefined high bits.
 //
 // Errors are results: Create() returns nullptr (after at most one message
-// through the message callback), the other functions return false.  No
+// through the message callback), the other functions return false.  A null
+// name, type signature or holder address makes Create() return nullptr; a
+// null handle gives false, except for Reset() and Dispose() (true); a null
+// paramTypes passes no parameter.  No
 // function catches exceptions: a failed allocation raises std::bad_alloc.
 // The library starts no thread and takes no lock: call it from one thread at
 // a time per operation.

@@ -1,9 +1,11 @@
 // The exported functions for external operations: registration, and the
-// key and library of an external operation in a parsed formula.  None
-// catches an exception.
+// key and library of an external operation in a parsed formula.  The
+// registrations give each null text its own meaning (a null name is kFail);
+// none catches an exception.
 #include "TavFormula.h"
 #include "TavFormulaFormula.h"
 #include "TavFormulaWorkspace.h"
+#include "formula/exports/RequirePointers.h"
 #include "formula/external/ExternalOperation.h"
 #include "formula/model/EngineTables.h"
 #include "formula/text/TextCopy.h"
@@ -13,6 +15,7 @@ using Tarvano::Formula::CFormula;
 using Tarvano::Formula::CFormulaWorkspace;
 using Tarvano::Formula::CopyText;
 using Tarvano::Formula::g_Formulas;
+using Tarvano::Formula::RequirePointers;
 namespace Result = Tarvano::Formula::Result;
 
 extern "C" {
@@ -42,6 +45,7 @@ long DeleteExternalOperations() { return CFormulaWorkspace::ClearExternalOperati
 
 long GetExternalOperatorOfFormula(long formula, unsigned short element, wchar_t* key, wchar_t* library,
                                   unsigned long length) {
+  if (const long refused = RequirePointers(key, library)) return refused;
   CFormula* found = g_Formulas.GetAt(formula);
   if (found == nullptr) return Result::kInvalidHandle;
   const auto* operation = dynamic_cast<const CExternalOperation*>(found->GetElement(element));

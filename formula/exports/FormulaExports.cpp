@@ -1,10 +1,12 @@
 // The exported functions for formulas: creation, parsing, calculation,
-// inspection and the catalogues.  Each checks its formula handle first
-// (kInvalidHandle), then its workspace handle; none catches an exception.
+// inspection and the catalogues.  Each checks the pointers it needs first
+// (kNullPointer), then its formula handle (kInvalidHandle), then its
+// workspace handle; none catches an exception.
 #include <memory>
 
 #include "TavFormula.h"
 #include "formula/exports/HandleLookup.h"
+#include "formula/exports/RequirePointers.h"
 #include "formula/external/ExternalOperationRegistry.h"
 #include "formula/operands/ConstantTypes.h"
 #include "formula/operands/Operands.h"
@@ -21,6 +23,7 @@ using Tarvano::Formula::COperandInternDouble;
 using Tarvano::Formula::COperandVariableDouble;
 using Tarvano::Formula::COperator;
 using Tarvano::Formula::g_Formulas;
+using Tarvano::Formula::RequirePointers;
 using Tarvano::Formula::WithFormula;
 using Tarvano::Formula::WithWorkspace;
 namespace ElementType = Tarvano::Formula::ElementType;
@@ -61,6 +64,7 @@ long ParseCollecting(long workspace, const wchar_t* text, unsigned short* errorP
 extern "C" {
 
 long AddFormula(long* formula) {
+  if (const long refused = RequirePointers(formula)) return refused;
   auto created = std::make_unique<CFormula>();
   const long stored = g_Formulas.Add(created.get(), formula);
   if (stored == Result::kOk) created.release();
@@ -70,6 +74,7 @@ long AddFormula(long* formula) {
 long DeleteFormula(long formula) { return g_Formulas.DeleteAt(formula); }
 
 long ParseFormula(long formula, long workspace, const wchar_t* text, unsigned short* errorPosition) {
+  if (const long refused = RequirePointers(text)) return refused;
   return WithFormula(formula, [&](CFormula& f) {
     return WithWorkspace(workspace, [&](CFormulaWorkspace& w) { return f.Parse(&w, text, errorPosition); });
   });
@@ -84,6 +89,7 @@ long ResetFormula(long formula) {
 }
 
 long CalculateFormula(long formula, double* result) {
+  if (const long refused = RequirePointers(result)) return refused;
   return WithFormula(formula, [=](CFormula& f) {
     *result = f.Calculate();
     return Result::kOk;
@@ -91,21 +97,25 @@ long CalculateFormula(long formula, double* result) {
 }
 
 long ParseFormulaOfWorkspace(long workspace, const wchar_t* text, unsigned short* errorPosition) {
+  if (const long refused = RequirePointers(text)) return refused;
   return WithWorkspace(workspace, [&](CFormulaWorkspace& w) { return CFormula().Parse(&w, text, errorPosition); });
 }
 
 long ParseFormulaOfWorkspaceEx(long workspace, const wchar_t* text, unsigned short* errorPosition,
                                unsigned short* count, long* ids) {
+  if (const long refused = RequirePointers(text)) return refused;
   return ParseCollecting(workspace, text, errorPosition, count, ids, nullptr);
 }
 
 long ParseFormulaOfWorkspaceCheckConstant(long workspace, const wchar_t* text, unsigned short* errorPosition,
                                           unsigned short* count, long* ids, long* isConstant) {
+  if (const long refused = RequirePointers(text, isConstant)) return refused;
   return ParseCollecting(workspace, text, errorPosition, count, ids, isConstant);
 }
 
 long ParseAndCalculateFormulaOfWorkspace(long workspace, const wchar_t* text, unsigned short* errorPosition,
                                          double* result, wchar_t* parsedFormula) {
+  if (const long refused = RequirePointers(text, result, parsedFormula)) return refused;
   return WithWorkspace(workspace, [&](CFormulaWorkspace& w) {
     CFormula formula;
     const long parsed = formula.Parse(&w, text, errorPosition);
@@ -117,12 +127,14 @@ long ParseAndCalculateFormulaOfWorkspace(long workspace, const wchar_t* text, un
 
 long GetVisibleFormulaFromFormulaOfWorkspace(long workspace, const wchar_t* source, wchar_t* destination,
                                              unsigned long length) {
+  if (const long refused = RequirePointers(source, destination)) return refused;
   return WithWorkspace(workspace, [&](CFormulaWorkspace& w) {
     return CFormula::GetVisibleFormulaFromFormula(&w, source, destination, length);
   });
 }
 
 long GetStartElementOfFormula(long formula, long* index) {
+  if (const long refused = RequirePointers(index)) return refused;
   return WithFormula(formula, [=](CFormula& f) {
     const CElement* start = f.GetStartElement();
     *index = start != nullptr ? f.GetElementIndex(start) : -1;
@@ -131,6 +143,7 @@ long GetStartElementOfFormula(long formula, long* index) {
 }
 
 long GetElementCountOfFormulaElement(long formula, unsigned short element, unsigned long* count) {
+  if (const long refused = RequirePointers(count)) return refused;
   return AnswerForElement(formula, element, [=](const CElement* e) {
     const COperator* op = AsOperator(e);
     *count = op != nullptr ? static_cast<unsigned long>(op->CountLeadingArguments() + op->HasPreviousElement()) : 0;
@@ -139,6 +152,7 @@ long GetElementCountOfFormulaElement(long formula, unsigned short element, unsig
 }
 
 long GetElementIndexOfFormulaElement(long formula, unsigned short element, unsigned long argument, long* index) {
+  if (const long refused = RequirePointers(index)) return refused;
   return WithFormula(formula, [=](CFormula& f) {
     const COperator* op = AsOperator(f.GetElement(element));
     const CElement* operand = nullptr;
@@ -153,6 +167,7 @@ long GetElementIndexOfFormulaElement(long formula, unsigned short element, unsig
 }
 
 long GetElementTypeOfFormula(long formula, unsigned short element, long* type) {
+  if (const long refused = RequirePointers(type)) return refused;
   return AnswerForElement(formula, element, [=](const CElement* e) {
     if (e == nullptr) {
       *type = ElementType::kNone;
@@ -170,6 +185,7 @@ long GetElementTypeOfFormula(long formula, unsigned short element, long* type) {
 }
 
 long GetConstantDoubleOfFormula(long formula, unsigned short element, double* value) {
+  if (const long refused = RequirePointers(value)) return refused;
   return AnswerForElement(formula, element, [=](CElement* e) {
     *value = e != nullptr && e->IsDouble() != 0 && e->IsConstant() != 0 ? e->Calculate() : 0.0;
     return Result::kOk;
@@ -177,6 +193,7 @@ long GetConstantDoubleOfFormula(long formula, unsigned short element, double* va
 }
 
 long GetInternalDoubleOfFormula(long formula, unsigned short element, long* type) {
+  if (const long refused = RequirePointers(type)) return refused;
   return AnswerForElement(formula, element, [=](const CElement* e) {
     const auto* internal = dynamic_cast<const COperandInternDouble*>(e);
     *type = internal != nullptr ? static_cast<long>(internal->GetConstantType()) : -1;
@@ -190,6 +207,7 @@ long GetVariableDoubleOfFormula(long formula, unsigned short element, long* id, 
 
 long GetVariableDoubleOfFormulaWithName(long formula, unsigned short element, long* id, double* rate, wchar_t* name,
                                         unsigned long nameLength) {
+  if (const long refused = RequirePointers(id)) return refused;
   return AnswerForElement(formula, element, [=](const CElement* e) {
     const COperandVariableDouble* variable = AsVariable(e);
     *id = variable != nullptr ? variable->GetId() : -1;
@@ -200,6 +218,7 @@ long GetVariableDoubleOfFormulaWithName(long formula, unsigned short element, lo
 }
 
 long GetOperatorOfFormula(long formula, unsigned short element, long* type) {
+  if (const long refused = RequirePointers(type)) return refused;
   return AnswerForElement(formula, element, [=](const CElement* e) {
     const COperator* op = AsOperator(e);
     *type = op != nullptr ? op->GetOperatorType() : -1;
@@ -208,12 +227,14 @@ long GetOperatorOfFormula(long formula, unsigned short element, long* type) {
 }
 
 long GetOperatorTypeCount(unsigned long* count) {
+  if (const long refused = RequirePointers(count)) return refused;
   *count = Tarvano::Formula::kBuiltInOperatorTypeCount + CFormulaWorkspace::GetExternalOperatorCount();
   return Result::kOk;
 }
 
 long GetOperatorTypeInfo(unsigned long index, wchar_t* symbol, unsigned long symbolLength, wchar_t* description,
                          unsigned long descriptionLength) {
+  if (const long refused = RequirePointers(symbol, description)) return refused;
   if (index >= Tarvano::Formula::kBuiltInOperatorTypeCount) {
     return Tarvano::Formula::GetExternalOperationTypeInfo(index - Tarvano::Formula::kBuiltInOperatorTypeCount, symbol,
                                                           symbolLength, description, descriptionLength);
@@ -222,12 +243,14 @@ long GetOperatorTypeInfo(unsigned long index, wchar_t* symbol, unsigned long sym
 }
 
 long GetConstantTypeCount(unsigned long* count) {
+  if (const long refused = RequirePointers(count)) return refused;
   *count = Tarvano::Formula::kConstantTypeCount;
   return Result::kOk;
 }
 
 long GetConstantTypeInfo(unsigned long index, wchar_t* symbol, unsigned long symbolLength, wchar_t* description,
                          long descriptionLength) {
+  if (const long refused = RequirePointers(symbol, description)) return refused;
   const std::unique_ptr<CElement> sample = Tarvano::Formula::CreateConstantTypeElement(index);
   if (sample == nullptr) return Result::kFail;
   return Tarvano::Formula::CopyCatalogueEntry(*sample, symbol, symbolLength, description,

@@ -1,11 +1,14 @@
 // The exported functions for workspaces, variables and settings.  Each checks
-// its workspace handle first (kInvalidHandle) unless its contract says
-// otherwise; none catches an exception.
+// the pointers it needs first (kNullPointer), then its workspace handle
+// (kInvalidHandle) unless its contract says otherwise; none catches an
+// exception.
 #include "TavFormula.h"
 #include "formula/exports/HandleLookup.h"
+#include "formula/exports/RequirePointers.h"
 
 using Tarvano::Formula::CFormulaWorkspace;
 using Tarvano::Formula::g_Workspaces;
+using Tarvano::Formula::RequirePointers;
 using Tarvano::Formula::WithWorkspace;
 namespace Result = Tarvano::Formula::Result;
 
@@ -20,11 +23,22 @@ long Update(long workspace, Action action) {
   });
 }
 
+// The texts of the variable in slot `index`; a null alias buffer skips the alias.
+long CopyVariableInfo(long workspace, long index, wchar_t* name, unsigned long nameLength, wchar_t* alias,
+                      unsigned long aliasLength, wchar_t* description, unsigned long descriptionLength) {
+  return WithWorkspace(workspace, [=](CFormulaWorkspace& w) {
+    if (index < 0) return Result::kFail;
+    return w.GetVariableDoubleInfo(static_cast<unsigned long>(index), name, nameLength, alias, aliasLength,
+                                   description, descriptionLength);
+  });
+}
+
 }  // namespace
 
 extern "C" {
 
 long AddWorkspace(long* workspace) {
+  if (const long refused = RequirePointers(workspace)) return refused;
   auto* created = new CFormulaWorkspace();
   const long stored = g_Workspaces.Add(created, workspace);
   if (stored != Result::kOk) delete created;
@@ -60,7 +74,7 @@ long SetAddUnknownVariablesToWorkspace(long workspace, bool add) {
 }
 
 long GetAddUnknownVariablesToWorkspace(long workspace, bool* add) {
-  if (add == nullptr) return Result::kNullPointer;
+  if (const long refused = RequirePointers(add)) return refused;
   return Update(workspace, [=](CFormulaWorkspace& w) { *add = w.GetAddUnknownVariables(); });
 }
 
@@ -90,23 +104,21 @@ long ClearVariablesOfWorkspace(long workspace) {
 }
 
 long GetVariableCountOfWorkspace(long workspace, unsigned long* count) {
+  if (const long refused = RequirePointers(count)) return refused;
   return Update(workspace, [=](CFormulaWorkspace& w) { *count = w.GetVariableDoubleCount(); });
 }
 
 long GetVariableInfoOfWorkspace(long workspace, long index, wchar_t* name, unsigned long nameLength,
                                 wchar_t* description, unsigned long descriptionLength) {
-  return GetVariableInfoOfWorkspaceEx(workspace, index, name, nameLength, nullptr, 0, description,
-                                      descriptionLength);
+  if (const long refused = RequirePointers(name, description)) return refused;
+  return CopyVariableInfo(workspace, index, name, nameLength, nullptr, 0, description, descriptionLength);
 }
 
 long GetVariableInfoOfWorkspaceEx(long workspace, long index, wchar_t* name, unsigned long nameLength,
                                   wchar_t* alias, unsigned long aliasLength, wchar_t* description,
                                   unsigned long descriptionLength) {
-  return WithWorkspace(workspace, [=](CFormulaWorkspace& w) {
-    if (index < 0) return Result::kFail;
-    return w.GetVariableDoubleInfo(static_cast<unsigned long>(index), name, nameLength, alias, aliasLength,
-                                   description, descriptionLength);
-  });
+  if (const long refused = RequirePointers(name, alias, description)) return refused;
+  return CopyVariableInfo(workspace, index, name, nameLength, alias, aliasLength, description, descriptionLength);
 }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 #include "opcore/factory/Factory.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -356,6 +357,7 @@ COperation* CreateOperation(std::uint8_t nvMode, const char* opName, const char*
       // operations build for at most 16 operands).
       std::array<void*, kMaxHolders> holders{};
       for (std::size_t i = 0; i < length; ++i) holders[i] = va_arg(holderArgs, void*);
+      if (std::find(holders.begin(), holders.begin() + length, nullptr) != holders.begin() + length) return nullptr;
       return outcome.builder->build(outcome.first, outcome.second, nvMode != 0, holders.data());
     }
     case Outcome::Kind::Report: ReportMessage(outcome.level, outcome.format); break;

@@ -5,9 +5,10 @@
 // operand count, the data-type relations and the name), reads exactly as many
 // holder addresses as that class takes and constructs it.  Otherwise it
 // returns nullptr after at most one message through ReportMessage; a null
-// name or signature, four or more operands with an ordinary name, and "If"
-// in its three-operand pattern with an invalid result type return nullptr
-// silently.  Exceptions of the allocation pass through.
+// name, signature or holder address, four or more operands with an ordinary
+// name, and "If" in its three-operand pattern with an invalid result type
+// return nullptr silently.  (A holder address may not be null; the holder it
+// points at may, for an operand without no-value marker.)  Exceptions of the allocation pass through.
 #pragma once
 
 #include <cstdarg>
