@@ -90,7 +90,8 @@ class TAV_FORMULA_API CFormula {
   // variable has; a reference may run to the end of the text).  kUnknownVariable
   // for an id text that is not a 32-bit number, kDestinationTooSmall when the
   // text does not fit (the destination then holds an empty text when it has
-  // room for one), kInvalidHandle for a null workspace.
+  // room for one), kInvalidHandle for a null workspace, kNullPointer for a
+  // null destination.
   static long GetVisibleFormulaFromFormula(CFormulaWorkspace* workspace, const wchar_t* source, wchar_t* destination,
                                            unsigned long length);
 

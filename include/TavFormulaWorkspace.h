@@ -52,7 +52,8 @@ class TAV_FORMULA_API CFormulaWorkspace {
   unsigned long GetVariableDoubleCount();
   // Copies name, alias (skipped for a null alias buffer) and description of
   // the variable in slot `index`; kFail for a missing or empty slot or a text
-  // that does not fit (that buffer is left empty, the later ones untouched).
+  // that does not fit (that buffer is left empty, the later ones untouched),
+  // kNullPointer for a null name or description buffer.
   long GetVariableDoubleInfo(unsigned long index, wchar_t* name, unsigned long nameLength, wchar_t* alias,
                              unsigned long aliasLength, wchar_t* description, unsigned long descriptionLength);
   // Adds a variable in the first empty slot, else appends; the id is not
@@ -130,7 +131,8 @@ class TAV_FORMULA_API CHandleTable {
   // DeleteContent, then frees the buffer.
   virtual ~CHandleTable();
 
-  // Stores in the lowest empty slot, else appends one; *index receives the slot.
+  // Stores in the lowest empty slot, else appends one; *index receives the
+  // slot.  A null `index` gives kNullPointer and stores nothing.
   long Add(T* object, long* index);
   // kFail for an index outside the table; 0 for an empty slot; else deletes
   // the object and empties its slot, 0.

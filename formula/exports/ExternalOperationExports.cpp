@@ -5,7 +5,7 @@
 #include "TavFormula.h"
 #include "TavFormulaFormula.h"
 #include "TavFormulaWorkspace.h"
-#include "formula/exports/RequirePointers.h"
+#include "formula/model/RequirePointers.h"
 #include "formula/external/ExternalOperation.h"
 #include "formula/model/EngineTables.h"
 #include "formula/text/TextCopy.h"

@@ -6,7 +6,7 @@
 
 #include "TavFormula.h"
 #include "formula/exports/HandleLookup.h"
-#include "formula/exports/RequirePointers.h"
+#include "formula/model/RequirePointers.h"
 #include "formula/external/ExternalOperationRegistry.h"
 #include "formula/operands/ConstantTypes.h"
 #include "formula/operands/Operands.h"

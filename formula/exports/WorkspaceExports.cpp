@@ -4,7 +4,7 @@
 // exception.
 #include "TavFormula.h"
 #include "formula/exports/HandleLookup.h"
-#include "formula/exports/RequirePointers.h"
+#include "formula/model/RequirePointers.h"
 
 using Tarvano::Formula::CFormulaWorkspace;
 using Tarvano::Formula::g_Workspaces;

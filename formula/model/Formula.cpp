@@ -4,6 +4,7 @@
 
 #include "TavFormulaFormula.h"
 #include "TavFormulaWorkspace.h"
+#include "formula/model/RequirePointers.h"
 #include "formula/operands/VariableOperand.h"
 #include "formula/operators/Operator.h"
 #include "formula/parse/Tokenizer.h"
@@ -130,6 +131,7 @@ const wchar_t* CFormula::GetParsedFormula() {
 
 long CFormula::GetVisibleFormulaFromFormula(CFormulaWorkspace* workspace, const wchar_t* source, wchar_t* destination,
                                             unsigned long length) {
+  if (const long refused = RequirePointers(destination)) return refused;
   if (workspace == nullptr) return Result::kInvalidHandle;
   const std::wstring_view text(source != nullptr ? source : L"");
   std::wstring visible;

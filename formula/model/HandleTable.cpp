@@ -2,6 +2,7 @@
 
 #include "TavFormulaFormula.h"
 #include "TavFormulaWorkspace.h"
+#include "formula/model/RequirePointers.h"
 #include "formula/model/SlotResize.h"
 
 namespace Tarvano::Formula {
@@ -17,6 +18,7 @@ CHandleTable<T>::~CHandleTable() {
 
 template <class T>
 long CHandleTable<T>::Add(T* object, long* index) {
+  if (const long refused = RequirePointers(index)) return refused;
   long slot = 0;
   while (slot < m_lSize && m_ppData[slot] != nullptr) ++slot;
   if (slot == m_lSize) {

@@ -9,6 +9,7 @@
 #include "formula/external/ExternalOperationRegistry.h"
 #include "formula/external/UserFunction.h"
 #include "formula/external/UserObject.h"
+#include "formula/model/RequirePointers.h"
 #include "formula/operands/VariableOperand.h"
 #include "formula/text/LocaleSeparator.h"
 #include "formula/text/TextCopy.h"
@@ -97,6 +98,7 @@ unsigned long CFormulaWorkspace::GetVariableDoubleCount() { return m_Variables.G
 long CFormulaWorkspace::GetVariableDoubleInfo(unsigned long index, wchar_t* name, unsigned long nameLength,
                                               wchar_t* alias, unsigned long aliasLength, wchar_t* description,
                                               unsigned long descriptionLength) {
+  if (const long refused = RequirePointers(name, description)) return refused;
   if (index >= m_Variables.GetSize()) return Result::kFail;
   const COperandVariableDouble* variable = VariableIn(m_Variables, static_cast<unsigned short>(index));
   if (variable == nullptr) return Result::kFail;

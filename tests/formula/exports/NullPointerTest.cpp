@@ -435,5 +435,21 @@ TEST_F(NullPointerTest, TheFirstReportedCallsAnswerWithTheCode) {
   EXPECT_EQ(result, 0.0);
 }
 
+// The exported classes' members whose buffers a host passes.
+TEST_F(NullPointerTest, ExportedClassesRefuseANullBufferTheyNeed) {
+  CFormulaWorkspace workspace;
+  double cell = 1.0;
+  ASSERT_EQ(workspace.AddVariableDouble(1, L"x", L"speed", &cell, 1.0, nullptr), Result::kOk);
+  wchar_t text[8] = L"kept";
+  EXPECT_EQ(workspace.GetVariableDoubleInfo(0, nullptr, 8, nullptr, 0, text, 8), Result::kNullPointer);
+  EXPECT_EQ(workspace.GetVariableDoubleInfo(0, text, 8, nullptr, 0, nullptr, 8), Result::kNullPointer);
+  EXPECT_EQ(std::wstring(text), L"kept");
+  EXPECT_EQ(CFormula::GetVisibleFormulaFromFormula(&workspace, L"@1@", nullptr, 8), Result::kNullPointer);
+  CFormulaArray formulas;
+  CFormula formula;
+  EXPECT_EQ(formulas.Add(&formula, nullptr), Result::kNullPointer);
+  EXPECT_EQ(formulas.GetAt(0), nullptr);
+}
+
 }  // namespace
 }  // namespace Tarvano::Formula
