@@ -71,13 +71,6 @@ double RunCompute(PlanStep& step, double marker) {
 
 double CallElement(PlanStep& step, double) { return step.element->Calculate(); }
 
-void RunSteps(PlanStep* step, PlanStep* end, double marker) {
-  while (step != end) {
-    step->value = step->compute(*step, marker);
-    step += 1 + step->skip;
-  }
-}
-
 // IF's twin: a condition without value gives none; otherwise the selected
 // argument is computed (when the step runs it itself) and copied unless it
 // has no value.  The condition converts as the bound operator converts it.
@@ -324,11 +317,6 @@ CEvaluationPlan::CEvaluationPlan(CElement& start)
   PlanBuilder builder(m_dMarker);
   const PlanBuilder::Source result = builder.Add(&start);
   builder.Finish(result, m_pSteps, m_nSteps, m_pConstants, m_pResult);
-}
-
-double CEvaluationPlan::Run() {
-  RunSteps(m_pSteps.get(), m_pSteps.get() + m_nSteps, m_dMarker);
-  return *m_pResult;
 }
 
 }  // namespace Tarvano::Formula

@@ -50,13 +50,24 @@ struct PlanStep {
   double value;
 };
 
+// Runs the steps from `step` to `end`, each IF running the branch it selects.
+inline void RunSteps(PlanStep* step, PlanStep* end, double marker) {
+  while (step != end) {
+    step->value = step->compute(*step, marker);
+    step += 1 + step->skip;
+  }
+}
+
 class CEvaluationPlan {
  public:
   explicit CEvaluationPlan(CElement& start);
   CEvaluationPlan(const CEvaluationPlan&) = delete;
   CEvaluationPlan& operator=(const CEvaluationPlan&) = delete;
 
-  double Run();
+  double Run() {
+    RunSteps(m_pSteps.get(), m_pSteps.get() + m_nSteps, m_dMarker);
+    return *m_pResult;
+  }
 
  private:
   std::unique_ptr<PlanStep[]> m_pSteps;
