@@ -12,8 +12,11 @@
 #include <string>
 
 #include "TavFormula.h"
+#include "bench/RunTimes.h"
 
 namespace {
+
+using Tarvano::Bench::RunTimes;
 
 // A workspace with the variables x and y and one formula parsed against it.
 class ParsedFormula {
@@ -120,33 +123,22 @@ class RatioReporter final : public benchmark::ConsoleReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
-      const std::string& name = run.run_name.function_name;
-      const std::size_t slash = name.find('/');
-      m_Times[name.substr(slash + 1)][name.substr(0, slash)] = run.GetAdjustedRealTime();
-    }
+    m_Times.Collect(runs);
   }
 
   void Finalize() override {
     std::FILE* out = stdout;
     std::fprintf(out, "\n%-14s %14s %14s %8s %14s\n", "formula", "engine ns", "native ns", "ratio", "parse ns");
-    for (const auto& [formula, times] : m_Times) {
-      const double engine = Time(times, "engine");
-      const double native = Time(times, "native");
+    for (const auto& [formula, times] : m_Times.ByFormula()) {
+      const double engine = RunTimes::Time(times, "engine");
+      const double native = RunTimes::Time(times, "native");
       std::fprintf(out, "%-14s %14.2f %14.2f %8.1f %14.1f\n", formula.c_str(), engine, native,
-                   native > 0.0 ? engine / native : 0.0, Time(times, "parse"));
+                   native > 0.0 ? engine / native : 0.0, RunTimes::Time(times, "parse"));
     }
   }
 
  private:
-  static double Time(const std::map<std::string, double>& times, const char* kind) {
-    const auto found = times.find(kind);
-    return found != times.end() ? found->second : 0.0;
-  }
-
-  std::map<std::string, std::map<std::string, double>> m_Times;
+  RunTimes m_Times;
 };
 
 }  // namespace

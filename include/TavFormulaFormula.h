@@ -22,7 +22,9 @@
 // or at the element index of the start element for an argument error found
 // while linking.
 //
-// Calculate evaluates every linked element once, allocating nothing.  While
+// Calculate runs the evaluation plan built at the end of a successful parse:
+// the same value, bit for bit, as the start element's own Calculate, which
+// evaluates every linked element once; neither allocates.  While
 // the formula holds a parse it is registered with its workspace, which
 // un-parses it when it is destroyed.
 #pragma once
@@ -33,6 +35,8 @@
 #include "TavFormulaElement.h"
 
 namespace Tarvano::Formula {
+
+class CEvaluationPlan;
 
 class TAV_FORMULA_API CFormula {
  public:
@@ -119,6 +123,7 @@ class TAV_FORMULA_API CFormula {
   // Links `element` to its arguments, recursively.
   long GetNextPreviousElement(CElement* element, unsigned short index);
 
+  std::unique_ptr<CEvaluationPlan> m_pPlan;  // while there is a start element
   std::unique_ptr<wchar_t[]> m_pwszParsedFormula;
   // While the tree is linked: the index of each bracket's matching bracket.
   std::vector<unsigned short> m_BracketPartners;

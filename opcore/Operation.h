@@ -11,6 +11,7 @@
 // such a sample; the plain class computes with the marker like any value.
 #pragma once
 
+#include <cmath>
 #include <cstdarg>
 
 #include "opcore/DataType.h"
@@ -35,9 +36,17 @@ class COperation {
 inline COperation::~COperation() = default;
 
 // Marker match of a floating operand: a NaN marker matches every NaN, any
-// other marker matches by ordered comparison (so +0 matches -0).
-bool EqualsNoValue(Float32 value, Float32 marker);
-bool EqualsNoValue(Float64 value, Float64 marker);
+// other marker matches by ordered comparison (so +0 matches -0).  Inline:
+// every no-value twin runs it once per operand and sample, and the formula
+// engine runs the same test on its own steps.
+inline bool EqualsNoValue(Float32 value, Float32 marker) {
+  if (std::isnan(marker)) return std::isnan(value);
+  return value == marker;
+}
+inline bool EqualsNoValue(Float64 value, Float64 marker) {
+  if (std::isnan(marker)) return std::isnan(value);
+  return value == marker;
+}
 
 // Marker match in the operand's own type: exact for integers.
 template <class T>

@@ -4,6 +4,7 @@
 
 #include "TavFormulaFormula.h"
 #include "TavFormulaWorkspace.h"
+#include "formula/model/EvaluationPlan.h"
 #include "formula/model/RequirePointers.h"
 #include "formula/operands/VariableOperand.h"
 #include "formula/operators/Operator.h"
@@ -112,6 +113,8 @@ long CFormula::Reset() {
 }
 
 double CFormula::Calculate() {
+  if (m_pPlan != nullptr) return m_pPlan->Run();
+  // A tree linked by a derived class rather than by a parse has no plan.
   return m_pStartElement != nullptr ? m_pStartElement->Calculate() : CFormulaWorkspace::m_dNoValueValue;
 }
 
@@ -156,6 +159,7 @@ void CFormula::Unparse() {
   if (m_pWorkspace != nullptr) m_pWorkspace->DetachFormula(this);
   m_pWorkspace = nullptr;
   m_pStartElement = nullptr;
+  m_pPlan.reset();
   m_Elements.DeleteContent();
 }
 

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cwchar>
 
 #include "TavFormulaWorkspace.h"
 #include "platform/CalendarClock.h"
@@ -12,15 +13,21 @@ int COperand::IsOperand() const { return 1; }
 ElementKind COperand::GetElementKind() const { return ElementKind::Operand; }
 unsigned long COperand::GetPriority() const { return Priority::kOperand; }
 
-COperandConstantDouble::COperandConstantDouble(double value) : m_dValue(value), m_wszText{} {}
+COperandConstantDouble::COperandConstantDouble(double value) : m_dValue(value) {}
 int COperandConstantDouble::IsConstant() const { return 1; }
 double COperandConstantDouble::Calculate() { return m_dValue; }
 const wchar_t* COperandConstantDouble::GetName() const { return L"CONST"; }
 ConstantType COperandConstantDouble::GetConstantType() const { return ConstantType::Number; }
 
 const wchar_t* COperandConstantDouble::GetTreeName() {
-  FormatFixed(m_dValue, m_wszText);
-  return m_wszText;
+  if (!m_pwszText) {
+    wchar_t text[kFixedTextLength];
+    FormatFixed(m_dValue, text);
+    const std::size_t length = std::wcslen(text) + 1;
+    m_pwszText = std::make_unique<wchar_t[]>(length);
+    std::wmemcpy(m_pwszText.get(), text, length);
+  }
+  return m_pwszText.get();
 }
 
 COperandConstantDoublePi::COperandConstantDoublePi()

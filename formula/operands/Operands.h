@@ -8,6 +8,8 @@
 // if it were UTC).
 #pragma once
 
+#include <memory>
+
 #include "TavFormulaElement.h"
 #include "formula/text/NumberText.h"
 
@@ -47,7 +49,9 @@ class COperandConstantDouble : public COperandInternDouble {
 
  private:
   double m_dValue;
-  wchar_t m_wszText[kFixedTextLength];
+  // The tree name, made at the first request and kept at its length: most
+  // formulas never ask for it, and the longest text takes 318 characters.
+  std::unique_ptr<wchar_t[]> m_pwszText;
 };
 
 // PI is the constant 3.141 (0x400920C49BA5E354), not the full-precision value.

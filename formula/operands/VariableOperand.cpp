@@ -26,6 +26,7 @@ const wchar_t* COperandVariableDouble::GetDescription() const {
 }
 
 long COperandVariableDouble::GetId() const { return m_lId; }
+const double* COperandVariableDouble::GetCell() const { return m_pdValue; }
 const wchar_t* COperandVariableDouble::GetAlias() const { return m_wszAlias.c_str(); }
 double COperandVariableDouble::GetRate() const { return m_dRate; }
 

@@ -30,6 +30,8 @@ class COperandVariableDouble final : public COperand {
   const wchar_t* GetDescription() const override;  // null when none was given
 
   long GetId() const;
+  // The host's cell; null for a variable without one.
+  const double* GetCell() const;
   const wchar_t* GetAlias() const;
   double GetRate() const;
 

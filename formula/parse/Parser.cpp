@@ -14,6 +14,7 @@
 #include "TavFormulaFormula.h"
 #include "TavFormulaWorkspace.h"
 #include "formula/external/ExternalOperationRegistry.h"
+#include "formula/model/EvaluationPlan.h"
 #include "formula/operators/OperatorsCatalogue.h"
 #include "formula/parse/BracketGroups.h"
 #include "formula/parse/Tokenizer.h"
@@ -269,6 +270,7 @@ long CFormula::LinkTree(unsigned short* errorPosition) {
   const long initialised = InitElements(m_Elements);
   if (initialised != Result::kOk) return initialised;
   m_pStartElement = start;
+  m_pPlan = std::make_unique<CEvaluationPlan>(*start);
   return linked;
 }
 

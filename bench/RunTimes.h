@@ -1,0 +1,41 @@
+// The times of a benchmark run by formula and kind, from names
+// "<kind>/<formula>": the iteration's time, or with repetitions the median.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Tarvano::Bench {
+
+class RunTimes {
+ public:
+  using Run = benchmark::BenchmarkReporter::Run;
+
+  // `scale` divides each time (a run over many formulas reports each one's share).
+  void Collect(const std::vector<Run>& runs, double (*scale)(const std::string& name) = nullptr) {
+    for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
+      const std::string& name = run.run_name.function_name;
+      const std::size_t slash = name.find('/');
+      const double divisor = scale != nullptr ? scale(name) : 1.0;
+      m_Times[name.substr(slash + 1)][name.substr(0, slash)] = run.GetAdjustedRealTime() / divisor;
+    }
+  }
+
+  const std::map<std::string, std::map<std::string, double>>& ByFormula() const { return m_Times; }
+
+  // 0 for a kind the formula was not run with.
+  static double Time(const std::map<std::string, double>& times, const char* kind) {
+    const auto found = times.find(kind);
+    return found != times.end() ? found->second : 0.0;
+  }
+
+ private:
+  std::map<std::string, std::map<std::string, double>> m_Times;
+};
+
+}  // namespace Tarvano::Bench

@@ -1,0 +1,80 @@
+// CEvaluationPlan: the flat form of a formula's linked tree that
+// CFormula::Calculate runs; built once at the end of a successful parse.
+//
+// A plan computes every sample bit for bit as the start element's own
+// Calculate would: the tree stays what the inspection exports see, and its
+// walk remains the reference the plan is tested against.
+//
+// Steps lie in one array in post-order; each writes its value into its own
+// cell and reads its operands through pointers resolved at build: a host
+// variable's cell, a constant of the plan, the live double no-value (an
+// empty slot, a variable without cell, a constant subtree the operation
+// refuses) or an earlier step's cell.
+//   - The built-in stateless double operations compute inside the engine
+//     with the function objects of the operation library's classes, under
+//     their no-value twin's rule, with the marker captured when the plan is
+//     built: the moment at which the operations captured theirs.
+//   - Every other element (the stateful and time-dependent operators, the
+//     external operations, the clocks, SYSTEMRATE, ...) is a step that calls
+//     the element, which computes its arguments through the tree as before.
+//     Those steps keep their order, so every element with an effect runs
+//     once per sample and in the same order as in the tree walk.
+//   - A subtree of such operations over constants is computed once.
+//   - An IF computes a branch that holds only engine-computed steps only
+//     when it selects it; any other branch is computed at every sample, as
+//     the tree does.
+//
+// A plan points at the formula's elements and at the host's cells: it must
+// not outlive the parse it was built from.  Run allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "TavFormulaElement.h"
+
+namespace Tarvano::Formula {
+
+struct PlanStep;
+
+// A step's value for this sample; `marker` is the double no-value marker
+// the operations captured.
+using StepFunction = double (*)(PlanStep& step, double marker);
+
+struct PlanStep {
+  StepFunction compute;
+  const double* operands[3];
+  CElement* element;        // the element an element step calls
+  std::uint32_t thenCount;  // IF: the steps after this one that compute its second argument
+  std::uint32_t skip;       // IF: all the steps after this one that it runs itself
+  double value;
+};
+
+// Runs the steps from `step` to `end`, each IF running the branch it selects.
+inline void RunSteps(PlanStep* step, PlanStep* end, double marker) {
+  while (step != end) {
+    step->value = step->compute(*step, marker);
+    step += 1 + step->skip;
+  }
+}
+
+class CEvaluationPlan {
+ public:
+  explicit CEvaluationPlan(CElement& start);
+  CEvaluationPlan(const CEvaluationPlan&) = delete;
+  CEvaluationPlan& operator=(const CEvaluationPlan&) = delete;
+
+  double Run() {
+    RunSteps(m_pSteps.get(), m_pSteps.get() + m_nSteps, m_dMarker);
+    return *m_pResult;
+  }
+
+ private:
+  std::unique_ptr<PlanStep[]> m_pSteps;
+  std::unique_ptr<double[]> m_pConstants;
+  std::uint32_t m_nSteps;
+  const double* m_pResult;
+  double m_dMarker;
+};
+
+}  // namespace Tarvano::Formula
