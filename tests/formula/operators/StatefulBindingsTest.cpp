@@ -204,6 +204,37 @@ TEST_F(StatefulBindingsTest, NoValuePassingAndConstancy) {
   }
 }
 
+// One parse and one sample: the parsed text names each operator by its
+// tree name (TIMER's is its symbol); without time stamp the timed ones
+// yield the no-value.
+TEST_F(StatefulBindingsTest, ParsedTextAndFirstSample) {
+  const struct {
+    const wchar_t* text;
+    const wchar_t* parsed;
+    std::optional<double> result;
+  } cases[] = {
+      {L"PREV(\"x\")", L"(PREV(x))", none},
+      {L"MIN(\"x\";5)", L"(MIN(x;5.000000))", 3},
+      {L"MEAN(\"x\")", L"(MEAN(x))", 3},
+      {L"INT_UP(\"x\"+1)", L"(INT_UP(xAdd1.000000))", none},
+      {L"COUNT(\"x\";\"y\")", L"(COUNT(x;y))", 1},
+      {L"EDGE_POS(\"x\";1;0)", L"(EDGE_POS(x;1.000000;0.000000))", 1},
+      {L"MF(\"x\";2;1)", L"(MF(x;2.000000;1.000000))", none},
+      {L"IS_NOVALUE(\"x\";2)", L"(IS_NOVALUE(x;2.000000))", 0},
+      {L"TIMER(\"x\";1)", L"(TIMER(;)(x;1.000000))", none},
+  };
+  m_dX = 3;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::string(c.text, c.text + std::wcslen(c.text)));
+    wchar_t parsed[1024];
+    double result = 0;
+    unsigned short position = 0;
+    ASSERT_EQ(ParseAndCalculateFormulaOfWorkspace(m_lWorkspace, c.text, &position, &result, parsed), Result::kOk);
+    EXPECT_STREQ(parsed, c.parsed);
+    EXPECT_EQ(Bits(result) == kNoValueBits ? none : std::optional<double>(result), c.result);
+  }
+}
+
 // SECOND, MINUTE and HOUR of seconds since 2000-01-01 00:00:00.
 TEST_F(StatefulBindingsTest, CalendarFields) {
   const double kInfinity = std::numeric_limits<double>::infinity();
