@@ -104,6 +104,7 @@ TEST_F(StatefulBindingsTest, Sequences) {
       // The first sample, without time stamp, does not use up the skip.
       {L"INT_UP(\"x\")", {{unset, 2, none}, {1, 2, none}, {1.5, 2, 1}, {3.5, 1, 2}, {4, 1, none, 0, true}, {5, 3, 3}}},
       {L"INT_UP(\"x\")", {{10, 2, none}, {11, 2, 2}}},
+      {L"INT_ADD(\"x\")", {{unset, 2, none}, {1, 2, none}, {2, 2, 2}, {3, 4, 5}}},
       // A time step that is not positive gives no value and still counts.
       {L"DIFF(\"x\")",
        {{0, 1, none}, {1, 3, 2}, {1, 5, none}, {2, 6, 1}, {1.5, 0, none}, {5, 1, none, 0, true}, {6, 2, 1}}},
