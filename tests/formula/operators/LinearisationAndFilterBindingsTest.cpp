@@ -148,15 +148,37 @@ TEST_F(LinearisationAndFilterBindingsTest, LowPassOfAStepFromRest) {
   EXPECT_NEAR(*Outputs(lowPass, {1.0})[0], expected[0], 5e-10);
 }
 
-// A rate not greater than 0 is replaced by the input variable's: the same
-// design as with that rate written.
-TEST_F(LinearisationAndFilterBindingsTest, ARateNotAboveZeroIsTheVariablesRate) {
-  COperator* replaced = Build(kFilterButterworthLowPass, {10, 4, -5}, 200);
-  COperator* written = Build(kFilterButterworthLowPass, {10, 4, 200}, 1);
-  ASSERT_EQ(m_Tree.Init({replaced, written}), 1);
-  for (const double input : {1.0, 0.0, 2.0, 5.0, -1.0, 3.0}) {
-    m_dX = input;
-    EXPECT_EQ(replaced->Calculate(), written->Calculate()) << input;
+// Defaulted, replaced or reduced parameters design the same filter as the
+// parameters written out: order 8, the variable's rate for a missing rate or
+// one not greater than 0, the order truncated to its low 8 bits, the band's
+// corners in either order.
+TEST_F(LinearisationAndFilterBindingsTest, FilterParametersAsTheyReachTheDesign) {
+  const struct {
+    const char* text;
+    long type;
+    std::vector<double> given;
+    double rate;  // of x
+    std::vector<double> written;
+  } cases[] = {
+      {"FILT_BW_LP(x;10), x at 100 Hz", kFilterButterworthLowPass, {10}, 100, {10, 8, 100}},
+      {"FILT_BW_LP(x;10;4;-5), x at 200 Hz", kFilterButterworthLowPass, {10, 4, -5}, 200, {10, 4, 200}},
+      {"FILT_BW_HP(x;10;2.7;100)", kFilterButterworthHighPass, {10, 2.7, 100}, 1, {10, 2, 100}},
+      {"FILT_BW_LP(x;10;261;100)", kFilterButterworthLowPass, {10, 261, 100}, 1, {10, 5, 100}},
+      {"FILT_BW_BP(x;5;20), x at 100 Hz", kFilterButterworthBandPass, {5, 20}, 100, {5, 20, 8, 100}},
+      {"FILT_BW_BS(x;20;5;2;100)", kFilterButterworthBandStop, {20, 5, 2, 100}, 1, {5, 20, 2, 100}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Testing::OperatorTree tree;
+    COperator* given = tree.Operator(c.type, {tree.Variable(&m_dX, c.rate)});
+    for (const double argument : c.given) given->SetNextElement(tree.Constant(argument));
+    COperator* written = tree.Operator(c.type, {tree.Variable(&m_dX, 1)});
+    for (const double argument : c.written) written->SetNextElement(tree.Constant(argument));
+    ASSERT_EQ(tree.Init({given, written}), 1);
+    for (const double input : {1.0, 0.0, 2.0, 5.0, -1.0, 3.0}) {
+      m_dX = input;
+      EXPECT_EQ(given->Calculate(), written->Calculate()) << input;
+    }
   }
 }
 
