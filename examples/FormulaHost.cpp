@@ -79,7 +79,7 @@ const char* Meaning(long code) {
   static const Entry kEntries[] = {
       {0xE1000001, "no token, keyword or external operation begins here"},
       {0xE1000002, "unknown variable name or id"},
-      {0xE1000003, "structure error (misplaced \";\", an argument left over or an operation the library lacks)"},
+      {0xE1000003, "structure error (misplaced \";\", an argument left over, or an operation refused its parameters)"},
       {0xE1000004, "the formula is too long or nested too deeply"},
       {0xE1000005, "a \")\" is missing"},
       {0xE1000006, "a \")\" too many"},

@@ -183,8 +183,19 @@ class CBoundOperator<Id, FirstSlot, kOperation, kSignature, Inputs<Rules...>, Re
   }
 
   double Calculate() override {
+    return LoadAndExecute() ? ReadResult() : CFormulaWorkspace::m_dNoValueValue;
+  }
+
+ protected:
+  // The two halves of Calculate: the inputs of this sample into the cells
+  // and one Execute, whose answer it returns; then the result cell as the
+  // engine's double.
+  bool LoadAndExecute() {
     LoadInputs(std::index_sequence_for<Rules...>{});
-    if (!Execute(m_hOperation)) return CFormulaWorkspace::m_dNoValueValue;
+    return Execute(m_hOperation);
+  }
+
+  double ReadResult() const {
     if constexpr (std::is_same_v<Result, DoubleResult>) {
       return m_dResult;
     } else if constexpr (std::is_same_v<Result, BooleanResult>) {

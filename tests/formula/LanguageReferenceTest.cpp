@@ -149,30 +149,6 @@ std::vector<Variable> VariablesOf(const std::string& cell) {
   return variables;
 }
 
-// Examples whose stated values the engine does not give yet, with the values
-// it gives today; remove an entry once the engine gives the page's values.
-struct AwaitingExample {
-  const wchar_t* formula;
-  const char* pageResults;
-  const char* todaysResults;
-};
-const AwaitingExample kAwaitingEngine[] = {
-    // The first sample after a reset repeats INT's value from before it.
-    {L"INT(\"v\")", "nv 10 reset nv 10", "nv 10 reset 10 10"},
-    {L"DIFF(\"v\")", "nv 10 reset nv 10", "nv 10 reset 10 10"},
-    // A first sample without value clears INT_UP's skip of its first result.
-    {L"INT_UP(\"speed\")", "nv nv 10", "nv 10 10"},
-};
-
-bool GivesTodaysResults(const std::wstring& formula, const std::string& pageResults, const std::string& actual) {
-  for (const AwaitingExample& example : kAwaitingEngine) {
-    if (formula == example.formula && pageResults == example.pageResults && actual == example.todaysResults) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // A workspace holding the example's variables (ids 1, 2, ... in their
 // order) and one formula parsed against it.
 class Example {
@@ -265,7 +241,6 @@ TEST_F(LanguageReferenceTest, ExamplesCalculateTheStatedValues) {
     unsigned short position = 0;
     ASSERT_EQ(example.Parse(text, position), Result::kOk) << "error position " << position;
     const std::string actual = Join(example.Run(results, times));
-    if (GivesTodaysResults(text, Join(results), actual)) continue;
     EXPECT_EQ(actual, Join(results));
   }
 }

@@ -1,5 +1,7 @@
 #include "formula/operators/bindings/OperatorsFilters.h"
 
+#include <cmath>
+
 #include "formula/operands/VariableOperand.h"
 
 namespace Tarvano::Formula {
@@ -37,11 +39,12 @@ bool COperatorFilterButterworth::PrepareParameters() {
   m_byOrder = order != nullptr ? TruncateTowardZero<std::uint8_t>(order->Calculate()) : 8;
   if (m_byOrder < 1 || m_byOrder > 8) return false;
   m_dRate = GetArgument(m_byArgumentCount) != nullptr ? CalculateArgument(m_byArgumentCount) : 0.0;
-  // A NaN rate counts as greater than 0 and stays.
   const COperandVariableDouble* input = AsVariable(GetArgument(1));
   if (m_dRate <= 0.0 && input != nullptr) m_dRate = input->GetRate();
-  if (m_dRate <= 0.0) return false;
-  return !(m_dCornerFrequency1 > m_dRate * 0.5);
+  // A NaN rate or corner (an operator expression there is not initialised
+  // yet, so it answers the no-value) designs nothing.
+  if (std::isnan(m_dRate) || std::isnan(m_dCornerFrequency1) || std::isnan(m_dCornerFrequency2)) return false;
+  return m_dRate > 0.0 && m_dCornerFrequency1 <= m_dRate * 0.5;
 }
 
 int COperatorFilterButterworth::Init() {

@@ -7,8 +7,8 @@
 // A filter's order defaults to 8 (only the low 8 bits of its value count);
 // a missing rate, or one not greater than 0, is taken from the input when
 // the input is a host variable.  Init refuses a design without a rate above
-// 0 or with the (first) corner frequency above half the rate; the operation
-// refuses further designs.
+// 0, with a NaN rate or corner frequency, or with the (first) corner
+// frequency above half the rate; the operation refuses further designs.
 #pragma once
 
 #include <cstdint>

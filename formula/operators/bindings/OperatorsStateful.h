@@ -7,8 +7,9 @@
 //
 // Inputs (the short names of formula/operators/OperatorsBound.h): D the double
 // unchanged; WAtLeastHalf, WNotZero a UInt16 truth; Time the workspace time
-// stamp.  Parameters are computed once, at Init, from constant arguments
-// (the checks see to that) or defaults.
+// stamp; CalendarTime (below) the double with the no-value as a NaN.
+// Parameters are computed once, at Init, from constant arguments (the checks
+// see to that) or defaults.
 #pragma once
 
 #include <cstdint>
@@ -29,16 +30,21 @@ using WindowParameters = Parameters<Fixed<kLowest>, Fixed<kLargest>, TruncatedAr
 using MeanParameters = Parameters<FixedCount<0>, Fixed<kLowest>, Fixed<kLargest>, FixedCount<1>>;
 }  // namespace stateful
 
-// INT_ADD, INT_UP: the first sample after construction and after every
-// Clear yields the no-value, whatever the operation delivers.
+// INT_ADD, INT_UP: the first sample that the operation computes after
+// construction and after every Clear yields the no-value, whatever it
+// delivers.  A sample the operation refuses (no time stamp yet, no value)
+// leaves the skip pending, so the next computed one is skipped instead of
+// showing the time since the start times the input.
 template <class Bound>
 class CSkippingFirstResult final : public Bound {
  public:
   double Calculate() override {
-    const double value = Bound::Calculate();
-    if (m_bSkipNextResult == 0) return value;
-    m_bSkipNextResult = 0;
-    return CFormulaWorkspace::m_dNoValueValue;
+    if (!this->LoadAndExecute()) return CFormulaWorkspace::m_dNoValueValue;
+    if (m_bSkipNextResult != 0) {
+      m_bSkipNextResult = 0;
+      return CFormulaWorkspace::m_dNoValueValue;
+    }
+    return this->ReadResult();
   }
   long Clear() override {
     m_bSkipNextResult = 1;
@@ -49,6 +55,28 @@ class CSkippingFirstResult final : public Bound {
   int m_bSkipNextResult = 1;
 };
 
+// INT, DIFF: their operations write nothing on the first step after a
+// reset, so Clear also sets the result cell to the current no-value: the
+// first sample after a reset never shows the last result from before it.
+template <class Bound>
+class CClearingResult final : public Bound {
+ public:
+  long Clear() override {
+    this->m_dResult = CFormulaWorkspace::m_dNoValueValue;
+    return Bound::Clear();
+  }
+};
+
+namespace in {
+// SECOND, MINUTE, HOUR: the double unchanged, the no-value as a NaN, which
+// denotes no calendar time (the operations test no marker; a NaN or an
+// infinity makes them refuse the sample).
+struct CalendarTime {
+  using Cell = double;
+  static double Convert(double x) { return IsNoValue(x) ? std::numeric_limits<double>::quiet_NaN() : x; }
+};
+}  // namespace in
+
 // clang-format off
 //                                              id              operation        signature inputs                                                result                    check                parameters                                                      nv mode
 using COperatorPrev         = CFunctionOperator<kPrev,          "GetOldValue",   "dd",     Inputs<in::D>,                                        DoubleResult,             CheckSingleArgument, Parameters<NoValueDouble>>;
@@ -56,10 +84,10 @@ using COperatorPrevN        = CFunctionOperator<kPrevN,         "GetOldValueN", 
 using COperatorMin          = CFunctionOperator<kMin,           "Min",           "dd",     Inputs<in::D>,                                        DoubleResult,             CheckWindow,         stateful::WindowParameters>;
 using COperatorMax          = CFunctionOperator<kMax,           "Max",           "dd",     Inputs<in::D>,                                        DoubleResult,             CheckWindow,         stateful::WindowParameters>;
 using COperatorMean         = CFunctionOperator<kMean,          "Average",       "dd",     Inputs<in::D>,                                        DoubleResult,             CheckSingleArgument, stateful::MeanParameters>;
-using COperatorIntegral     = CFunctionOperator<kIntegral,      "Integral",      "ddd",    Inputs<in::D, in::Time>,                              DoubleResult>;
+using CIntegralBinding      = CFunctionOperator<kIntegral,      "Integral",      "ddd",    Inputs<in::D, in::Time>,                              DoubleResult>;
 using CAddIntegralBinding   = CFunctionOperator<kAddIntegral,   "IntegralAdd",   "ddd",    Inputs<in::D, in::Time>,                              DoubleResult>;
 using CUpperIntegralBinding = CFunctionOperator<kUpperIntegral, "UpperIntegral", "ddd",    Inputs<in::D, in::Time>,                              DoubleResult>;
-using COperatorDifferential = CFunctionOperator<kDifferential,  "Differential",  "ddd",    Inputs<in::D, in::Time>,                              DoubleResult>;
+using CDifferentialBinding  = CFunctionOperator<kDifferential,  "Differential",  "ddd",    Inputs<in::D, in::Time>,                              DoubleResult>;
 using COperatorTime         = CFunctionOperator<kTime,          "Time",          "dWd",    Inputs<in::WAtLeastHalf, in::Time>,                   DoubleResult>;
 using COperatorCounter      = CFunctionOperator<kCounter,       "Count",         "dWW",    Inputs<in::WAtLeastHalf, in::WAtLeastHalf>,           DoubleResult,             RequireArguments<2>>;
 using COperatorTimeDiff     = CFunctionOperator<kTimeDiff,      "TimeDiff",      "dWWd",   Inputs<in::WAtLeastHalf, in::WAtLeastHalf, in::Time>, DoubleResult,             RequireArguments<2>>;
@@ -70,11 +98,13 @@ using COperatorFlipFlopD    = CFunctionOperator<kFlipFlopD,     "DFF",          
 using COperatorMonoFlop     = CFunctionOperator<kMonoFlop,      "MonoFlop",      "ddd",    Inputs<in::D, in::Time>,                              DoubleResult,             CheckMonoFlop,       Parameters<Argument<2>, TruncatedArgumentOr<3, std::uint16_t>>>;
 using COperatorTimer        = CFunctionOperator<kTimer,         "Timeout",       "Wddd",   Inputs<in::D, in::D, in::Time>,                       OwnResult<std::uint16_t>, RequireArguments<2>>;
 using COperatorIsNoValue    = CFunctionOperator<kIsNoValue,     "IsNoValue",     "Wdd",    Inputs<in::D, in::Time>,                              TruthResult,              CheckNoValueDelay,   Parameters<ArgumentOr<2, 0.0>>,                                 kPlainOperation>;
-using COperatorSecond       = CFunctionOperator<kSecond,        "Second",        "dd",     Inputs<in::D>,                                        DoubleResult>;
-using COperatorMinute       = CFunctionOperator<kMinute,        "Minute",        "dd",     Inputs<in::D>,                                        DoubleResult>;
-using COperatorHour         = CFunctionOperator<kHour,          "Hour",          "dd",     Inputs<in::D>,                                        DoubleResult>;
+using COperatorSecond       = CFunctionOperator<kSecond,        "Second",        "dd",     Inputs<in::CalendarTime>,                             DoubleResult>;
+using COperatorMinute       = CFunctionOperator<kMinute,        "Minute",        "dd",     Inputs<in::CalendarTime>,                             DoubleResult>;
+using COperatorHour         = CFunctionOperator<kHour,          "Hour",          "dd",     Inputs<in::CalendarTime>,                             DoubleResult>;
 // clang-format on
 
+using COperatorIntegral = CClearingResult<CIntegralBinding>;
+using COperatorDifferential = CClearingResult<CDifferentialBinding>;
 using COperatorAddIntegral = CSkippingFirstResult<CAddIntegralBinding>;
 using COperatorUpperIntegral = CSkippingFirstResult<CUpperIntegralBinding>;
 

@@ -31,8 +31,7 @@ class FormulaTest : public Testing::EngineTest {
   CFormula formula;
 };
 
-// A formula whose tree a test builds by hand: one operator over constants,
-// for the operators whose operations the library lacks.
+// A formula whose tree a test builds by hand: one operator over a constant.
 class HandBuiltFormula final : public CFormula {
  public:
   void Build(CFormulaWorkspace* workspace, long type, double argument) {
