@@ -5,9 +5,9 @@
 #include "TavFormula.h"
 #include "TavFormulaFormula.h"
 #include "TavFormulaWorkspace.h"
-#include "formula/model/RequirePointers.h"
 #include "formula/external/ExternalOperation.h"
 #include "formula/model/EngineTables.h"
+#include "formula/model/RequirePointers.h"
 #include "formula/text/TextCopy.h"
 
 using Tarvano::Formula::CExternalOperation;

@@ -6,8 +6,8 @@
 
 #include "TavFormula.h"
 #include "formula/exports/HandleLookup.h"
-#include "formula/model/RequirePointers.h"
 #include "formula/external/ExternalOperationRegistry.h"
+#include "formula/model/RequirePointers.h"
 #include "formula/operands/ConstantTypes.h"
 #include "formula/operands/Operands.h"
 #include "formula/operands/VariableOperand.h"
