@@ -1,5 +1,7 @@
 // Fuzz target of the formula language, driven through the exported functions
-// only, as a host passing hand-typed formulas would drive them.
+// as a host passing hand-typed formulas would drive them; besides, a second
+// copy of each parse is calculated through its element tree, which the
+// exported calculation must match bit for bit.
 //
 // Input: four header bytes, then the formula text.
 //   byte 0  flags: bit 0 adds unknown names for the first parse (the second
@@ -28,7 +30,10 @@
 // negative code; an unparsed formula and one whose workspace was deleted
 // calculate the no-value; element indexes name elements or are -1; copied
 // texts end within their buffers, and a length of 0 writes nothing; a call
-// given a null out-pointer answers kNullPointer and writes no buffer.
+// given a null out-pointer answers kNullPointer and writes no buffer; every
+// sample the formula calculates equals, bit for bit, the walk of its twin's
+// element tree.  The clocks stand still during a sample, so that timed
+// operators see the same time in both.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -40,8 +45,11 @@
 #include <vector>
 
 #include "TavFormula.h"
+#include "TavFormulaFormula.h"
+#include "formula/model/EngineTables.h"
 #include "fuzz/ByteReader.h"
 #include "fuzz/Require.h"
+#include "tests/support/FakeClock.h"
 
 namespace Tarvano::Fuzz {
 namespace {
@@ -168,6 +176,7 @@ class Run {
     m_noValue = std::bit_cast<double>(kNoValues[(m_flags >> 1) & 3]);
     RequireCode(ChangeNoValueValueOfWorkspace(m_workspace, m_noValue));
     Require(AddFormula(&m_formula) == 0, "AddFormula succeeds");
+    Require(AddFormula(&m_twin) == 0, "AddFormula succeeds");
     Require(SameBits(Calculate(), m_noValue), "an unparsed formula calculates the no-value");
 
     const bool adding = (m_flags & 1) != 0;
@@ -179,6 +188,7 @@ class Run {
     RequireCode(DeleteWorkspace(m_workspace));
     Require(SameBits(Calculate(), m_noValue), "a formula whose workspace was deleted calculates the no-value");
     RequireCode(DeleteFormula(m_formula));
+    RequireCode(DeleteFormula(m_twin));
   }
 
  private:
@@ -204,19 +214,32 @@ class Run {
     RequireCode(SetTimeStampOfWorkspace(m_workspace, 0.01 * static_cast<double>(sample)));
   }
 
+  // The formula and its twin parsed alike (the twin after the formula has
+  // added any unknown names), then calculated over the same samples.
   void ParseAndCalculate(bool addUnknownNames) {
     RequireCode(SetAddUnknownVariablesToWorkspace(m_workspace, addUnknownNames));
     unsigned short position = 0;
     RequireCode(ParseFormula(m_formula, m_workspace, m_text.c_str(), &position));
+    RequireCode(ParseFormula(m_twin, m_workspace, m_text.c_str(), &position));
     RequireCode(PrepareFormula(m_formula));
+    RequireCode(PrepareFormula(m_twin));
+    Formula::CElement* const tree = Formula::g_Formulas.GetAt(m_twin)->GetStartElement();
+    Formula::CElement* const own = Formula::g_Formulas.GetAt(m_formula)->GetStartElement();
     for (std::size_t sample = 0; sample < 6; ++sample) {
       if (sample == 4 && (m_flags & 8) != 0) {
         m_noValue = std::bit_cast<double>(kNoValues[(m_flags >> 1) & 3] ^ 1);
         RequireCode(ChangeNoValueValueOfWorkspace(m_workspace, m_noValue));
       }
-      if (sample == 5) RequireCode(ResetFormula(m_formula));
+      if (sample == 5) {
+        RequireCode(ResetFormula(m_formula));
+        RequireCode(ResetFormula(m_twin));
+      }
       SetSample(sample);
-      Calculate();
+      m_ticks.Advance(7);
+      const double value = Calculate();
+      if (own != nullptr && tree != nullptr) {
+        Require(SameBits(value, tree->Calculate()), "the calculation matches the element-tree walk");
+      }
     }
   }
 
@@ -337,7 +360,10 @@ class Run {
   std::wstring m_text;
   long m_workspace = -1;
   long m_formula = -1;
+  long m_twin = -1;  // the same text, calculated through its tree
   double m_noValue = 0.0;
+  Testing::FakeTickCounter m_ticks{1000};
+  Testing::FakeCalendarClock m_calendar;
   std::array<double, 4> m_cells{};
 };
 

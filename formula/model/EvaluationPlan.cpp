@@ -1,6 +1,8 @@
 #include "formula/model/EvaluationPlan.h"
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -22,8 +24,27 @@ namespace op = Operation;
 
 double NoValue() { return CFormulaWorkspace::m_dNoValueValue; }
 
-// The no-value twin's test of a double operand against the captured marker.
-bool Missing(double x, double marker) { return op::MatchesNoValue(x, marker); }
+// The no-value twin's test of a double operand against the captured
+// marker, for a NaN marker and for any other: the plan picks one of the two
+// when it starts, so that a step tests each operand with one comparison.
+template <bool kNaN>
+struct Marker {
+  double value;
+  bool Missing(double x) const {
+    if constexpr (kNaN) {
+      return op::MatchesNoValue(x, std::numeric_limits<double>::quiet_NaN());
+    } else {
+      if (std::isnan(value)) __builtin_unreachable();
+      return op::MatchesNoValue(x, value);
+    }
+  }
+};
+
+// Calls run(Marker<...>{marker}) with the marker's kind.
+template <class Run>
+decltype(auto) WithMarker(double marker, Run run) {
+  return std::isnan(marker) ? run(Marker<true>{marker}) : run(Marker<false>{marker});
+}
 
 // An operation's result as the bound operator reports it: a double as it
 // stands, an integer through its no-value test.
@@ -36,125 +57,169 @@ double ToDouble(R r) {
   }
 }
 
-// One sample of an operation from its operand values: false when the twin
+// The built-in types the engine computes itself.  Each names the class
+// its binding creates by its function object and says where its inputs
+// are: the slot of the first and their number.  Compute is one sample from
+// the operand values under the no-value twin's rule: false when the twin
 // refuses it or the operation yields no result.
-using Compute = bool (*)(const double* const* x, double marker, double& result);
 
 // The standard twin of an operation class whose Apply computes R from the
 // double operands: every operand is tested in order, then Apply decides.
 template <class Op, class R>
-bool Unary(const double* const* x, double marker, double& result) {
-  const double a = *x[0];
-  if (Missing(a, marker)) return false;
-  R r{};
-  if (!Op::Apply(a, r)) return false;
-  result = ToDouble(r);
-  return true;
-}
+struct Unary {
+  static constexpr long kFirstSlot = 1;
+  static constexpr int kInputs = 1;
+  template <class M>
+  static bool Compute(const double* const* x, M marker, double& result) {
+    const double a = *x[0];
+    if (marker.Missing(a)) return false;
+    R r{};
+    if (!Op::Apply(a, r)) return false;
+    result = ToDouble(r);
+    return true;
+  }
+};
 
-template <class Op, class R>
-bool Binary(const double* const* x, double marker, double& result) {
-  const double a = *x[0];
-  const double b = *x[1];
-  if (Missing(a, marker) || Missing(b, marker)) return false;
-  R r{};
-  if (!Op::Apply(a, b, r)) return false;
-  result = ToDouble(r);
-  return true;
-}
+template <class Op, class R, long kFirst>
+struct Binary {
+  static constexpr long kFirstSlot = kFirst;
+  static constexpr int kInputs = 2;
+  template <class M>
+  static bool Compute(const double* const* x, M marker, double& result) {
+    const double a = *x[0];
+    const double b = *x[1];
+    if (marker.Missing(a) || marker.Missing(b)) return false;
+    R r{};
+    if (!Op::Apply(a, b, r)) return false;
+    result = ToDouble(r);
+    return true;
+  }
+};
 
-template <Compute kCompute>
-double RunCompute(PlanStep& step, double marker) {
-  double result;
-  return kCompute(step.operands, marker, result) ? result : NoValue();
-}
+template <class Op, class R = double>
+using Infix = Binary<Op, R, 0>;
+template <class Op>
+using Function1 = Unary<Op, double>;
+template <class Op>
+using Function2 = Binary<Op, double, 1>;
 
-double CallElement(PlanStep& step, double) { return step.element->Calculate(); }
+// IF: condition, then and else from slot 1; never folded, it runs the
+// branches it owns itself (RunIf).
+struct IfOperation {
+  static constexpr long kFirstSlot = 1;
+  static constexpr int kInputs = 3;
+};
+
+// Calls visit.template operator()<E>() with E the engine's class for the
+// types whose binding creates the standard no-value twin of a plain double
+// operation ("ddd", "dd", or "Wdd" for the comparisons), and for IF; false
+// for every other type.  The one list serves the build and every step.
+template <class Visit>
+inline __attribute__((always_inline)) bool VisitEngineOperation(long type, Visit&& visit) {
+  using std::uint16_t;
+  switch (type) {
+    case kAdd: visit.template operator()<Infix<op::arithmetic::Plus>>(); return true;
+    case kSubtract: visit.template operator()<Infix<op::arithmetic::Minus>>(); return true;
+    case kMultiply: visit.template operator()<Infix<op::arithmetic::Multiply>>(); return true;
+    case kDivide: visit.template operator()<Infix<op::arithmetic::Divide>>(); return true;
+    case kModulo: visit.template operator()<Infix<op::arithmetic::Modulo>>(); return true;
+    case kRaise: visit.template operator()<Infix<op::math::Power>>(); return true;
+    case kEqual: visit.template operator()<Infix<op::TruthOf<std::equal_to<>>, uint16_t>>(); return true;
+    case kUnequal: visit.template operator()<Infix<op::TruthOf<std::not_equal_to<>>, uint16_t>>(); return true;
+    case kLess: visit.template operator()<Infix<op::TruthOf<std::less<>>, uint16_t>>(); return true;
+    case kLessOrEqual: visit.template operator()<Infix<op::TruthOf<std::less_equal<>>, uint16_t>>(); return true;
+    case kLarger: visit.template operator()<Infix<op::TruthOf<std::greater<>>, uint16_t>>(); return true;
+    case kLargerOrEqual: visit.template operator()<Infix<op::TruthOf<std::greater_equal<>>, uint16_t>>(); return true;
+    case kAbs: visit.template operator()<Function1<op::ResultOf<op::math::Absolute>>>(); return true;
+    case kSign: visit.template operator()<Function1<op::ResultOf<op::math::Signum>>>(); return true;
+    case kNegate: visit.template operator()<Function1<op::ResultOf<op::math::Negated>>>(); return true;
+    case kSine: visit.template operator()<Function1<op::math::Sin>>(); return true;
+    case kCosine: visit.template operator()<Function1<op::math::Cos>>(); return true;
+    case kTangens: visit.template operator()<Function1<op::math::Tan>>(); return true;
+    case kSineH: visit.template operator()<Function1<op::math::Sinh>>(); return true;
+    case kCosineH: visit.template operator()<Function1<op::math::Cosh>>(); return true;
+    case kTangensH: visit.template operator()<Function1<op::math::Tanh>>(); return true;
+    case kASine: visit.template operator()<Function1<op::math::ArcSin>>(); return true;
+    case kACosine: visit.template operator()<Function1<op::math::ArcCos>>(); return true;
+    case kATangens: visit.template operator()<Function1<op::math::ArcTan>>(); return true;
+    case kExp: visit.template operator()<Function1<op::math::Exp>>(); return true;
+    case kLog: visit.template operator()<Function1<op::math::Log>>(); return true;
+    case kLn: visit.template operator()<Function1<op::math::Ln>>(); return true;
+    case kSqrt: visit.template operator()<Function1<op::math::Sqrt>>(); return true;
+    case kFloor: visit.template operator()<Function1<op::math::Floor>>(); return true;
+    case kCeil: visit.template operator()<Function1<op::math::Ceil>>(); return true;
+    case kRound: visit.template operator()<Function1<op::math::Round>>(); return true;
+    case kMinor: visit.template operator()<Function2<op::ResultOf<op::selection::Smaller>>>(); return true;
+    case kMajor: visit.template operator()<Function2<op::ResultOf<op::selection::Larger>>>(); return true;
+    case kAngle: visit.template operator()<Function2<op::ResultOf<op::math::Direction>>>(); return true;
+    case kRadius: visit.template operator()<Function2<op::ResultOf<op::math::Radius>>>(); return true;
+    case kIf: visit.template operator()<IfOperation>(); return true;
+    default: return false;
+  }
+}
 
 // IF's twin: a condition without value gives none; otherwise the selected
 // argument is computed (when the step runs it itself) and copied unless it
 // has no value.  The condition converts as the bound operator converts it.
-double RunIf(PlanStep& step, double marker) {
+template <class M>
+void RunStepsWith(PlanStep* step, PlanStep* end, M marker);
+
+template <class M>
+double RunIf(PlanStep& step, M marker) {
   const std::uint16_t condition = AsFlag<GreaterThanZero>::Convert(*step.operands[0]);
   if (condition == CFormulaWorkspace::m_wNoValueValue) return NoValue();
   PlanStep* const thenBegin = &step + 1;
   PlanStep* const elseBegin = thenBegin + step.thenCount;
   const bool takeThen = condition != 0;
   if (takeThen) {
-    RunSteps(thenBegin, elseBegin, marker);
+    RunStepsWith(thenBegin, elseBegin, marker);
   } else {
-    RunSteps(elseBegin, &step + 1 + step.skip, marker);
+    RunStepsWith(elseBegin, &step + 1 + step.skip, marker);
   }
   const double selected = *step.operands[takeThen ? 1 : 2];
-  return Missing(selected, marker) ? NoValue() : selected;
+  return marker.Missing(selected) ? NoValue() : selected;
 }
 
-// A built-in type the engine computes itself: the class its binding creates
-// (named here by its function object), the slot of its first input and the
-// number of inputs.
-struct EngineOperation {
-  Compute compute;  // null for IF
-  StepFunction run;
+// One step's value for this sample.
+template <class M>
+inline __attribute__((always_inline)) double StepValue(PlanStep& step, M marker) {
+  double value;
+  const bool computed = VisitEngineOperation(step.code, [&]<class E>() {
+    if constexpr (std::is_same_v<E, IfOperation>) {
+      value = RunIf(step, marker);
+    } else {
+      double result;
+      value = E::Compute(step.operands, marker, result) ? result : NoValue();
+    }
+  });
+  return computed ? value : step.element->Calculate();
+}
+
+// The shape of an engine type, for the build.
+struct EngineShape {
+  long type;
   long firstSlot;
   int inputs;
+  bool isIf;
 };
 
-template <class Op, class R = double>
-constexpr EngineOperation Infix() {
-  return {&Binary<Op, R>, &RunCompute<&Binary<Op, R>>, 0, 2};
-}
-template <class Op>
-constexpr EngineOperation Function1() {
-  return {&Unary<Op, double>, &RunCompute<&Unary<Op, double>>, 1, 1};
-}
-template <class Op>
-constexpr EngineOperation Function2() {
-  return {&Binary<Op, double>, &RunCompute<&Binary<Op, double>>, 1, 2};
+std::optional<EngineShape> FindEngineOperation(long type) {
+  std::optional<EngineShape> shape;
+  VisitEngineOperation(type, [&]<class E>() {
+    shape = EngineShape{type, E::kFirstSlot, E::kInputs, std::is_same_v<E, IfOperation>};
+  });
+  return shape;
 }
 
-// The types whose binding creates the standard no-value twin of a plain
-// double operation ("ddd", "dd", or "Wdd" for the comparisons), and IF.
-std::optional<EngineOperation> FindEngineOperation(long type) {
-  using std::uint16_t;
-  switch (type) {
-    case kAdd: return Infix<op::arithmetic::Plus>();
-    case kSubtract: return Infix<op::arithmetic::Minus>();
-    case kMultiply: return Infix<op::arithmetic::Multiply>();
-    case kDivide: return Infix<op::arithmetic::Divide>();
-    case kModulo: return Infix<op::arithmetic::Modulo>();
-    case kRaise: return Infix<op::math::Power>();
-    case kEqual: return Infix<op::TruthOf<std::equal_to<>>, uint16_t>();
-    case kUnequal: return Infix<op::TruthOf<std::not_equal_to<>>, uint16_t>();
-    case kLess: return Infix<op::TruthOf<std::less<>>, uint16_t>();
-    case kLessOrEqual: return Infix<op::TruthOf<std::less_equal<>>, uint16_t>();
-    case kLarger: return Infix<op::TruthOf<std::greater<>>, uint16_t>();
-    case kLargerOrEqual: return Infix<op::TruthOf<std::greater_equal<>>, uint16_t>();
-    case kAbs: return Function1<op::ResultOf<op::math::Absolute>>();
-    case kSign: return Function1<op::ResultOf<op::math::Signum>>();
-    case kNegate: return Function1<op::ResultOf<op::math::Negated>>();
-    case kSine: return Function1<op::math::Sin>();
-    case kCosine: return Function1<op::math::Cos>();
-    case kTangens: return Function1<op::math::Tan>();
-    case kSineH: return Function1<op::math::Sinh>();
-    case kCosineH: return Function1<op::math::Cosh>();
-    case kTangensH: return Function1<op::math::Tanh>();
-    case kASine: return Function1<op::math::ArcSin>();
-    case kACosine: return Function1<op::math::ArcCos>();
-    case kATangens: return Function1<op::math::ArcTan>();
-    case kExp: return Function1<op::math::Exp>();
-    case kLog: return Function1<op::math::Log>();
-    case kLn: return Function1<op::math::Ln>();
-    case kSqrt: return Function1<op::math::Sqrt>();
-    case kFloor: return Function1<op::math::Floor>();
-    case kCeil: return Function1<op::math::Ceil>();
-    case kRound: return Function1<op::math::Round>();
-    case kMinor: return Function2<op::ResultOf<op::selection::Smaller>>();
-    case kMajor: return Function2<op::ResultOf<op::selection::Larger>>();
-    case kAngle: return Function2<op::ResultOf<op::math::Direction>>();
-    case kRadius: return Function2<op::ResultOf<op::math::Radius>>();
-    case kIf: return EngineOperation{nullptr, &RunIf, 1, 3};
-    default: return std::nullopt;
-  }
+// The outcome of an engine type over constant operand values.
+bool ComputeConstant(long type, const double* const* x, double marker, double& result) {
+  bool computed = false;
+  VisitEngineOperation(type, [&]<class E>() {
+    if constexpr (!std::is_same_v<E, IfOperation>) {
+      computed = WithMarker(marker, [&](auto m) { return E::Compute(x, m, result); });
+    }
+  });
+  return computed;
 }
 
 // The tree turned into steps: first as nodes that refer to each other by
@@ -180,12 +245,11 @@ class PlanBuilder {
     if (dynamic_cast<COperandConstantDouble*>(element) != nullptr) return Constant(element->Calculate());
     COperator* op = AsOperator(element);
     if (op != nullptr && op->GetExternalKind() == ElementType::kBuiltInOperator) {
-      if (const std::optional<EngineOperation> engine = FindEngineOperation(op->GetOperatorType())) {
+      if (const std::optional<EngineShape> engine = FindEngineOperation(op->GetOperatorType())) {
         return AddEngineOperation(*op, *engine);
       }
     }
     Node node;
-    node.run = &CallElement;
     node.element = element;
     return AddNode(node);
   }
@@ -211,11 +275,14 @@ class PlanBuilder {
     for (std::uint32_t i = 0; i < stepCount; ++i) {
       const Node& node = m_Nodes[m_Order[i]];
       PlanStep& step = steps[i];
-      step.compute = node.run;
-      for (int k = 0; k < 3; ++k) step.operands[k] = k < node.inputs ? resolve(node.operands[k]) : nullptr;
-      step.element = node.element;
-      step.thenCount = node.thenCount;
-      step.skip = node.skip;
+      step.code = node.code;
+      if (node.code == PlanStep::kCallElement) {
+        step.element = node.element;
+      } else {
+        for (int k = 0; k < 3; ++k) step.operands[k] = k < node.inputs ? resolve(node.operands[k]) : nullptr;
+      }
+      step.thenCount = static_cast<std::uint16_t>(node.thenCount);
+      step.skip = static_cast<std::uint16_t>(node.skip);
       step.value = 0.0;
     }
     resultCell = resolve(result);
@@ -223,7 +290,7 @@ class PlanBuilder {
 
  private:
   struct Node {
-    StepFunction run = nullptr;
+    std::int16_t code = PlanStep::kCallElement;
     CElement* element = nullptr;
     Source operands[3];
     int inputs = 0;
@@ -242,7 +309,7 @@ class PlanBuilder {
   }
 
   Source AddNode(Node node) {
-    node.pure = node.run != &CallElement;
+    node.pure = node.code != PlanStep::kCallElement;
     for (int k = 0; k < node.inputs; ++k) {
       if (node.operands[k].kind == Source::Kind::Node && !m_Nodes[node.operands[k].node].pure) node.pure = false;
     }
@@ -250,11 +317,11 @@ class PlanBuilder {
     return Source{.kind = Source::Kind::Node, .node = static_cast<std::uint32_t>(m_Nodes.size() - 1)};
   }
 
-  Source AddEngineOperation(COperator& op, const EngineOperation& engine) {
+  Source AddEngineOperation(COperator& op, const EngineShape& engine) {
     Node node;
-    node.run = engine.run;
+    node.code = static_cast<std::int16_t>(engine.type);
     node.inputs = engine.inputs;
-    node.isIf = engine.compute == nullptr;
+    node.isIf = engine.isIf;
     bool constant = true;
     for (int k = 0; k < engine.inputs; ++k) {
       node.operands[k] = Add(op.GetArgument(engine.firstSlot + k));
@@ -269,7 +336,7 @@ class PlanBuilder {
       --m_nConstants;
     }
     double result;
-    return engine.compute(values, m_dMarker, result) ? Constant(result) : LiveNoValue();
+    return ComputeConstant(engine.type, values, m_dMarker, result) ? Constant(result) : LiveNoValue();
   }
 
   void Layout(std::uint32_t index) {
@@ -311,6 +378,22 @@ class PlanBuilder {
 };
 
 }  // namespace
+
+namespace {
+
+template <class M>
+void RunStepsWith(PlanStep* step, PlanStep* end, M marker) {
+  while (step != end) {
+    step->value = StepValue(*step, marker);
+    step += 1 + step->skip;
+  }
+}
+
+}  // namespace
+
+void RunSteps(PlanStep* step, PlanStep* end, double marker) {
+  WithMarker(marker, [&](auto m) { RunStepsWith(step, end, m); });
+}
 
 CEvaluationPlan::CEvaluationPlan(CElement& start)
     : m_nSteps(0), m_pResult(nullptr), m_dMarker(CFormulaWorkspace::m_dNoValueValue) {

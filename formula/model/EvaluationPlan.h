@@ -35,28 +35,24 @@
 
 namespace Tarvano::Formula {
 
-struct PlanStep;
-
-// A step's value for this sample; `marker` is the double no-value marker
-// the operations captured.
-using StepFunction = double (*)(PlanStep& step, double marker);
-
+// One step of a plan: an operation the engine computes (`code` is its
+// operator type) or an element it calls (`code` is kCallElement).
 struct PlanStep {
-  StepFunction compute;
-  const double* operands[3];
-  CElement* element;        // the element an element step calls
-  std::uint32_t thenCount;  // IF: the steps after this one that compute its second argument
-  std::uint32_t skip;       // IF: all the steps after this one that it runs itself
+  static constexpr std::int16_t kCallElement = -1;
+
+  std::int16_t code;
+  std::uint16_t thenCount;  // IF: the steps after this one that compute its second argument
+  std::uint16_t skip;       // IF: all the steps after this one that it runs itself
+  union {
+    const double* operands[3];
+    CElement* element;  // the element a kCallElement step calls
+  };
   double value;
 };
 
-// Runs the steps from `step` to `end`, each IF running the branch it selects.
-inline void RunSteps(PlanStep* step, PlanStep* end, double marker) {
-  while (step != end) {
-    step->value = step->compute(*step, marker);
-    step += 1 + step->skip;
-  }
-}
+// Runs the steps from `step` to `end`, each IF running the branch it
+// selects; `marker` is the double no-value marker the operations captured.
+void RunSteps(PlanStep* step, PlanStep* end, double marker);
 
 class CEvaluationPlan {
  public:

@@ -8,22 +8,25 @@
 namespace Tarvano::Formula {
 namespace {
 
-// n + 1 empty slots.  A count whose array cannot exist fails like any
+// n + 1 empty slots; none for n = 0, whose slot 0 no one fills (only an
+// infix operator takes a left operand), so that the many brackets a parse
+// adds cost no array.  A count whose array cannot exist fails like any
 // allocation that is too large.
 std::unique_ptr<CElement*[]> NewSlots(long operandCount) {
   if (operandCount < 0 || operandCount == std::numeric_limits<long>::max()) throw std::bad_array_new_length();
+  if (operandCount == 0) return nullptr;
   return std::make_unique<CElement*[]>(static_cast<std::size_t>(operandCount) + 1);
 }
 
 }  // namespace
 
 COperator::COperator(long operandCount)
-    : m_nOperandCount(operandCount),
+    : m_wResult(CFormulaWorkspace::m_wNoValueValue),
+      m_nOperandCount(operandCount),
       m_ppArgs(NewSlots(operandCount)),
       m_hOperation(nullptr),
       m_dResult(CFormulaWorkspace::m_dNoValueValue),
       m_pResult(&m_dResult),
-      m_wResult(CFormulaWorkspace::m_wNoValueValue),
       m_pWResult(&m_wResult) {}
 
 COperator::~COperator() { Dispose(m_hOperation); }

@@ -5,8 +5,9 @@
 // An operator has a fixed number of argument slots n and a type id of the
 // operator catalogue.  Its slot array holds n + 1 entries: entry 0 is the
 // left operand of an infix operator, entries 1 to n the arguments in order
-// (for an infix operator entry 1 is the right operand).  The slots point at
-// elements of the formula's element array; the operator owns the array only.
+// (for an infix operator entry 1 is the right operand); an operator without
+// slots (n = 0) has no array.  The slots point at elements of the formula's
+// element array; the operator owns the array only.
 //
 // An operator that computes something owns one operation of the operation
 // library: created by its Init at the end of a successful parse, executed by
@@ -60,7 +61,7 @@ class COperator : public CElement {
   long CountLeadingArguments() const;
   // The element in slot 0 to n; null for an empty slot or any other index.
   CElement* GetArgument(long slot) const {
-    return slot >= 0 && slot <= m_nOperandCount ? m_ppArgs[slot] : nullptr;
+    return slot >= 0 && slot <= m_nOperandCount && m_ppArgs ? m_ppArgs[slot] : nullptr;
   }
   // The value of the element in `slot` for this sample; the current double
   // no-value for an empty slot.
@@ -72,12 +73,13 @@ class COperator : public CElement {
   // an earlier Init is disposed of, as the new one replaces it.
   bool BeginInit();
 
+  // First, so that it fills the space after the element's own members.
+  std::uint16_t m_wResult;  // result cell of UInt16 operations
   long m_nOperandCount;
   std::unique_ptr<CElement*[]> m_ppArgs;
   OperationHandle m_hOperation;
   double m_dResult;  // result cell of Float64 operations
   double* m_pResult;
-  std::uint16_t m_wResult;  // result cell of UInt16 operations
   std::uint16_t* m_pWResult;
 };
 

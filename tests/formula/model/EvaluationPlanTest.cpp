@@ -95,6 +95,15 @@ const wchar_t* const kPlanFormulas[] = {
     L"PI",
     L"SYSTEMRATE*\"x\"",
     L"myfn(\"x\")+2*myobj(\"y\")",
+    // Integer and logic operations over engine-computed arguments.
+    L"(\"x\"+1 AND \"y\")+(\"x\" OR \"y\"*2)+(\"x\" XOR \"y\"-1)",
+    L"(\"x\"*4 SHL 2)+(\"y\"+9 SHR 1)+(\"x\" ANDB \"y\"+3)+(\"x\" ORB 5)+(\"y\" XORB \"x\")",
+    L"IS_NOVALUE(\"x\"*2)+TESTBIT(\"x\"+8;1)+TESTMASK(\"y\")",
+    // Stateful operators whose arguments the engine computes, and IF around them.
+    L"INT(\"x\"*2)+DIFF(\"y\"-\"x\")+INT_UP(\"x\"+1)+INT_ADD(\"y\"/2)",
+    L"MIN(\"x\"+\"y\")+MAX(\"x\"*\"y\")+MEAN(\"x\"-1)",
+    L"IF(\"x\">\"y\";COUNT(\"x\">0;1);EDGE_POS(\"y\">0))+TFF(\"x\">1)+DFF(\"x\">0;\"y\">0)",
+    L"TIMER(\"x\">0;\"y\")+MF(\"x\">0;2)*TIMEDIFF(\"x\"+1;\"y\")",
 };
 
 std::vector<std::wstring> AllFormulas() {
