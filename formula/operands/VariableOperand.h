@@ -1,15 +1,15 @@
 // COperandVariableDouble: a host variable, read from the host's cell at every
 // Calculate.
 //
-// The element owns copies of its texts; the cell belongs to the host and is
-// kept by pointer.  A variable the engine adds by itself (id -1) has no cell
+// The element owns copies of its texts, packed into one buffer; the cell
+// belongs to the host and is kept by pointer.  A variable the engine adds by itself (id -1) has no cell
 // and calculates the double no-value.  A copy is an independent element with
 // its own texts and the same cell: each formula holds copies of the
 // variables it names, so replacing a workspace variable leaves it working.
 #pragma once
 
-#include <optional>
-#include <string>
+#include <cstdint>
+#include <memory>
 #include <type_traits>
 
 #include "formula/operands/Operands.h"
@@ -22,7 +22,7 @@ class COperandVariableDouble final : public COperand {
   // null description as none.
   COperandVariableDouble(long id, const wchar_t* name, const wchar_t* description, double* value, double rate,
                          const wchar_t* alias);
-  COperandVariableDouble(const COperandVariableDouble&) = default;
+  COperandVariableDouble(const COperandVariableDouble& source);
 
   int IsVariableDouble() const override;
   double Calculate() override;
@@ -36,9 +36,13 @@ class COperandVariableDouble final : public COperand {
   double GetRate() const;
 
  private:
-  std::wstring m_wszName;
-  std::wstring m_wszAlias;
-  std::optional<std::wstring> m_wszDescription;
+  const wchar_t* Description() const;  // where the description starts in the buffer
+  std::size_t TextLength() const;      // the buffer's length with every terminator
+
+  std::uint32_t m_nAliasAt : 31;  // first, to share the base's last word
+  std::uint32_t m_bDescription : 1;
+  // Name, alias and, when given, the description, each with its terminator.
+  std::unique_ptr<wchar_t[]> m_pwszTexts;
   long m_lId;
   double* m_pdValue;
   double m_dRate;

@@ -10,10 +10,10 @@ namespace {
 
 // n + 1 empty slots; none for n = 0, whose slot 0 no one fills (only an
 // infix operator takes a left operand), so that the many brackets a parse
-// adds cost no array.  A count whose array cannot exist fails like any
-// allocation that is too large.
+// adds cost no array.  A count above the 65535 elements a formula holds
+// fails like an allocation that is too large.
 std::unique_ptr<CElement*[]> NewSlots(long operandCount) {
-  if (operandCount < 0 || operandCount == std::numeric_limits<long>::max()) throw std::bad_array_new_length();
+  if (operandCount < 0 || operandCount > std::numeric_limits<std::uint16_t>::max()) throw std::bad_array_new_length();
   if (operandCount == 0) return nullptr;
   return std::make_unique<CElement*[]>(static_cast<std::size_t>(operandCount) + 1);
 }
@@ -22,12 +22,11 @@ std::unique_ptr<CElement*[]> NewSlots(long operandCount) {
 
 COperator::COperator(long operandCount)
     : m_wResult(CFormulaWorkspace::m_wNoValueValue),
-      m_nOperandCount(operandCount),
+      m_nOperandCount(static_cast<std::uint16_t>(operandCount)),  // NewSlots refuses a count beyond 16 bits
       m_ppArgs(NewSlots(operandCount)),
       m_hOperation(nullptr),
       m_dResult(CFormulaWorkspace::m_dNoValueValue),
-      m_pResult(&m_dResult),
-      m_pWResult(&m_wResult) {}
+      m_pResult(&m_dResult) {}
 
 COperator::~COperator() { Dispose(m_hOperation); }
 

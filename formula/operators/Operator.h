@@ -74,13 +74,23 @@ class COperator : public CElement {
   bool BeginInit();
 
   // First, so that it fills the space after the element's own members.
+  // The holder the operation reads its result cell from: a Float64
+  // operation's m_dResult, or m_wResult once UseUInt16Result chose it.
+  std::uint16_t*& UseUInt16Result() {
+    m_pWResult = &m_wResult;
+    return m_pWResult;
+  }
+
   std::uint16_t m_wResult;  // result cell of UInt16 operations
-  long m_nOperandCount;
+  std::uint16_t m_nOperandCount;
   std::unique_ptr<CElement*[]> m_ppArgs;
   OperationHandle m_hOperation;
   double m_dResult;  // result cell of Float64 operations
-  double* m_pResult;
-  std::uint16_t* m_pWResult;
+  // An operation has one result cell: one holder serves either type.
+  union {
+    double* m_pResult;
+    std::uint16_t* m_pWResult;
+  };
 };
 
 // The element as an operator: only operators answer IsOperator, and every

@@ -225,7 +225,7 @@ class CBoundOperator<Id, FirstSlot, kOperation, kSignature, Inputs<Rules...>, Re
     if constexpr (std::is_same_v<Result, DoubleResult>) {
       return &m_pResult;
     } else if constexpr (std::is_same_v<Result, BooleanResult> || std::is_same_v<Result, TruthResult>) {
-      return &m_pWResult;
+      return &UseUInt16Result();
     } else {
       return &m_OwnResult.m_pHolder;
     }

@@ -16,7 +16,7 @@ int COperatorValid::Init() {
   m_dOperand2 = CFormulaWorkspace::m_dNoValueValue;
   m_bTwoOperands = GetUsedOperandCount() == 2;
   m_hOperation = m_bTwoOperands ? Create(1, "Valid", "ddd", &m_pResult, &m_pOperand1, &m_pOperand2)
-                                : Create(1, "Valid", "Wd", &m_pWResult, &m_pOperand1);
+                                : Create(1, "Valid", "Wd", &UseUInt16Result(), &m_pOperand1);
   return m_hOperation != nullptr ? 1 : 0;
 }
 
