@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <new>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -254,13 +255,16 @@ class PlanBuilder {
     return AddNode(node);
   }
 
-  // Lays the nodes out below `result` and resolves every source.
-  void Finish(const Source& result, std::unique_ptr<PlanStep[]>& steps, std::uint32_t& stepCount,
-              std::unique_ptr<double[]>& constants, const double*& resultCell) {
+  // Lays the nodes out below `result`; the number of steps.
+  std::uint32_t LayOutBelow(const Source& result) {
     if (result.kind == Source::Kind::Node) Layout(result.node);
-    stepCount = static_cast<std::uint32_t>(m_Order.size());
-    steps = std::make_unique<PlanStep[]>(stepCount);
-    constants = std::make_unique<double[]>(m_nConstants);
+    return static_cast<std::uint32_t>(m_Order.size());
+  }
+  std::uint32_t ConstantCount() const { return m_nConstants; }
+
+  // Writes the laid-out steps and the constants and resolves every source;
+  // the result's cell.
+  const double* Finish(const Source& result, PlanStep* steps, double* constants) {
     std::uint32_t nextConstant = 0;
     auto resolve = [&](const Source& source) -> const double* {
       switch (source.kind) {
@@ -272,9 +276,9 @@ class PlanBuilder {
       }
       return nullptr;
     };
-    for (std::uint32_t i = 0; i < stepCount; ++i) {
+    for (std::uint32_t i = 0; i < m_Order.size(); ++i) {
       const Node& node = m_Nodes[m_Order[i]];
-      PlanStep& step = steps[i];
+      PlanStep& step = *new (&steps[i]) PlanStep{};
       step.code = node.code;
       if (node.code == PlanStep::kCallElement) {
         step.element = node.element;
@@ -285,7 +289,7 @@ class PlanBuilder {
       step.skip = static_cast<std::uint16_t>(node.skip);
       step.value = 0.0;
     }
-    resultCell = resolve(result);
+    return resolve(result);
   }
 
  private:
@@ -395,11 +399,19 @@ void RunSteps(PlanStep* step, PlanStep* end, double marker) {
   WithMarker(marker, [&](auto m) { RunStepsWith(step, end, m); });
 }
 
-CEvaluationPlan::CEvaluationPlan(CElement& start)
-    : m_nSteps(0), m_pResult(nullptr), m_dMarker(CFormulaWorkspace::m_dNoValueValue) {
-  PlanBuilder builder(m_dMarker);
+std::unique_ptr<CEvaluationPlan> CEvaluationPlan::Build(CElement& start) {
+  static_assert(sizeof(CEvaluationPlan) % alignof(PlanStep) == 0 && alignof(PlanStep) == alignof(double));
+  const double marker = CFormulaWorkspace::m_dNoValueValue;
+  PlanBuilder builder(marker);
   const PlanBuilder::Source result = builder.Add(&start);
-  builder.Finish(result, m_pSteps, m_nSteps, m_pConstants, m_pResult);
+  const std::uint32_t stepCount = builder.LayOutBelow(result);
+  void* block = ::operator new(sizeof(CEvaluationPlan) + stepCount * sizeof(PlanStep) +
+                               builder.ConstantCount() * sizeof(double));
+  std::unique_ptr<CEvaluationPlan> plan(new (block) CEvaluationPlan(stepCount, marker));
+  PlanStep* const steps = plan->Steps();
+  double* const constants = reinterpret_cast<double*>(steps + stepCount);
+  plan->m_pResult = builder.Finish(result, steps, constants);
+  return plan;
 }
 
 }  // namespace Tarvano::Formula

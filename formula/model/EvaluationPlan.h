@@ -24,7 +24,8 @@
 //     when it selects it; any other branch is computed at every sample, as
 //     the tree does.
 //
-// A plan points at the formula's elements and at the host's cells: it must
+// A plan is one block: its header, then its steps, then its constants.  It
+// points at the formula's elements and at the host's cells: it must
 // not outlive the parse it was built from.  Run allocates nothing.
 #pragma once
 
@@ -56,18 +57,21 @@ void RunSteps(PlanStep* step, PlanStep* end, double marker);
 
 class CEvaluationPlan {
  public:
-  explicit CEvaluationPlan(CElement& start);
+  static std::unique_ptr<CEvaluationPlan> Build(CElement& start);
   CEvaluationPlan(const CEvaluationPlan&) = delete;
   CEvaluationPlan& operator=(const CEvaluationPlan&) = delete;
+  static void operator delete(void* block) { ::operator delete(block); }
 
   double Run() {
-    RunSteps(m_pSteps.get(), m_pSteps.get() + m_nSteps, m_dMarker);
+    RunSteps(Steps(), Steps() + m_nSteps, m_dMarker);
     return *m_pResult;
   }
 
  private:
-  std::unique_ptr<PlanStep[]> m_pSteps;
-  std::unique_ptr<double[]> m_pConstants;
+  CEvaluationPlan(std::uint32_t stepCount, double marker) : m_nSteps(stepCount), m_pResult(nullptr), m_dMarker(marker) {}
+
+  PlanStep* Steps() { return reinterpret_cast<PlanStep*>(this + 1); }
+
   std::uint32_t m_nSteps;
   const double* m_pResult;
   double m_dMarker;

@@ -270,7 +270,7 @@ long CFormula::LinkTree(unsigned short* errorPosition) {
   const long initialised = InitElements(m_Elements);
   if (initialised != Result::kOk) return initialised;
   m_pStartElement = start;
-  m_pPlan = std::make_unique<CEvaluationPlan>(*start);
+  m_pPlan = CEvaluationPlan::Build(*start);
   return linked;
 }
 
