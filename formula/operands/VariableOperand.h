@@ -2,10 +2,11 @@
 // Calculate.
 //
 // The element owns copies of its texts, packed into one buffer; the cell
-// belongs to the host and is kept by pointer.  A variable the engine adds by itself (id -1) has no cell
-// and calculates the double no-value.  A copy is an independent element with
-// its own texts and the same cell: each formula holds copies of the
-// variables it names, so replacing a workspace variable leaves it working.
+// belongs to the host and is kept by pointer.  A variable the engine adds by
+// itself (id -1) has no cell and calculates the double no-value.  A copy is
+// an independent element with its own texts and the same cell: each formula
+// holds copies of the variables it names, so replacing a workspace variable
+// leaves it working.
 #pragma once
 
 #include <cstdint>
