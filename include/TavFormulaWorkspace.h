@@ -138,7 +138,7 @@ class TAV_FORMULA_API CHandleTable {
   // the object and empties its slot, 0.
   long DeleteAt(long index);
   // The object, or null for an empty slot or an index outside the table.
-  T* GetAt(long index);
+  T* GetAt(long index) { return index >= 0 && index < m_lSize ? m_ppData[index] : nullptr; }
   // Deletes every object; size 0, the buffer stays.
   void DeleteContent();
 

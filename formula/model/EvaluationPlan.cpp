@@ -5,7 +5,9 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "TavFormulaWorkspace.h"
@@ -22,6 +24,8 @@ namespace Tarvano::Formula {
 namespace {
 
 namespace op = Operation;
+
+constexpr std::int16_t kCallElement = -1;
 
 double NoValue() { return CFormulaWorkspace::m_dNoValueValue; }
 
@@ -71,8 +75,8 @@ struct Unary {
   static constexpr long kFirstSlot = 1;
   static constexpr int kInputs = 1;
   template <class M>
-  static bool Compute(const double* const* x, M marker, double& result) {
-    const double a = *x[0];
+  static bool Compute(const double* in, M marker, double& result) {
+    const double a = in[0];
     if (marker.Missing(a)) return false;
     R r{};
     if (!Op::Apply(a, r)) return false;
@@ -86,9 +90,9 @@ struct Binary {
   static constexpr long kFirstSlot = kFirst;
   static constexpr int kInputs = 2;
   template <class M>
-  static bool Compute(const double* const* x, M marker, double& result) {
-    const double a = *x[0];
-    const double b = *x[1];
+  static bool Compute(const double* in, M marker, double& result) {
+    const double a = in[0];
+    const double b = in[1];
     if (marker.Missing(a) || marker.Missing(b)) return false;
     R r{};
     if (!Op::Apply(a, b, r)) return false;
@@ -103,6 +107,17 @@ template <class Op>
 using Function1 = Unary<Op, double>;
 template <class Op>
 using Function2 = Binary<Op, double, 1>;
+
+// A step of an infix arithmetic operation may compute one operand itself
+// where that operand is an arithmetic operation or a power over two leaves:
+// one step less, and the inner value never waits in a cell.
+template <class E, class... Ops>
+constexpr bool kIsOneOf = (std::is_same_v<E, Infix<Ops>> || ...);
+template <class E>
+constexpr bool kFusesOperand =
+    kIsOneOf<E, op::arithmetic::Plus, op::arithmetic::Minus, op::arithmetic::Multiply, op::arithmetic::Divide>;
+template <class E>
+constexpr bool kFusesIntoStep = kFusesOperand<E> || kIsOneOf<E, op::math::Power>;
 
 // IF: condition, then and else from slot 1; never folded, it runs the
 // branches it owns itself (RunIf).
@@ -159,41 +174,116 @@ inline __attribute__((always_inline)) bool VisitEngineOperation(long type, Visit
   }
 }
 
+// Operand k of a step whose operands in kFromPrevious are the value of
+// the step run just before, `previous`.
+template <unsigned kFromPrevious>
+double Operand(const PlanStep& step, int k, double previous) {
+  return (kFromPrevious >> k & 1) != 0 ? previous : *step.operands[k];
+}
+
 // IF's twin: a condition without value gives none; otherwise the selected
 // argument is computed (when the step runs it itself) and copied unless it
 // has no value.  The condition converts as the bound operator converts it.
-template <class M>
-void RunStepsWith(PlanStep* step, PlanStep* end, M marker);
-
-template <class M>
-double RunIf(PlanStep& step, M marker) {
-  const std::uint16_t condition = AsFlag<GreaterThanZero>::Convert(*step.operands[0]);
+template <class M, unsigned kFromPrevious>
+double RunIf(PlanStep& step, double previous, M marker) {
+  const std::uint16_t condition = AsFlag<GreaterThanZero>::Convert(Operand<kFromPrevious>(step, 0, previous));
   if (condition == CFormulaWorkspace::m_wNoValueValue) return NoValue();
   PlanStep* const thenBegin = &step + 1;
   PlanStep* const elseBegin = thenBegin + step.thenCount;
+  PlanStep* const elseEnd = &step + 1 + step.skip;
   const bool takeThen = condition != 0;
-  if (takeThen) {
-    RunStepsWith(thenBegin, elseBegin, marker);
+  // A branch the IF runs itself ends with its result.
+  PlanStep* const begin = takeThen ? thenBegin : elseBegin;
+  PlanStep* const end = takeThen ? elseBegin : elseEnd;
+  double selected;
+  if (begin != end) {
+    selected = RunSteps(begin, end, marker.value);
   } else {
-    RunStepsWith(elseBegin, &step + 1 + step.skip, marker);
+    selected = takeThen ? Operand<kFromPrevious>(step, 1, previous) : Operand<kFromPrevious>(step, 2, previous);
   }
-  const double selected = *step.operands[takeThen ? 1 : 2];
   return marker.Missing(selected) ? NoValue() : selected;
 }
 
-// One step's value for this sample.
-template <class M>
-inline __attribute__((always_inline)) double StepValue(PlanStep& step, M marker) {
+// The handler of an engine step: E under marker kind M, its operands in
+// kFromPrevious taken from the step run just before.
+template <class E, class M, unsigned kFromPrevious>
+StepOutcome RunEngineStep(PlanStep* step, double previous, double marker) {
   double value;
-  const bool computed = VisitEngineOperation(step.code, [&]<class E>() {
-    if constexpr (std::is_same_v<E, IfOperation>) {
-      value = RunIf(step, marker);
-    } else {
-      double result;
-      value = E::Compute(step.operands, marker, result) ? result : NoValue();
+  PlanStep* next = step + 1;
+  if constexpr (std::is_same_v<E, IfOperation>) {
+    value = RunIf<M, kFromPrevious>(*step, previous, M{marker});
+    next += step->skip;
+  } else {
+    double in[E::kInputs];
+    for (int k = 0; k < E::kInputs; ++k) in[k] = Operand<kFromPrevious>(*step, k, previous);
+    double result;
+    value = E::Compute(in, M{marker}, result) ? result : NoValue();
+  }
+  step->value = value;
+  return {next, value};
+}
+
+StepOutcome CallElement(PlanStep* step, double, double) {
+  const double value = step->element->Calculate();
+  step->value = value;
+  return {step + 1, value};
+}
+
+// The handler of Outer computing its operand kInnerAt as Inner over the
+// leaves operands[1] and operands[2]; its other operand is operands[0] or
+// the value of the step before.  Each operation tests and decides as its
+// own step would.
+template <class Outer, class Inner, class M, int kInnerAt, bool kOtherFromPrevious>
+StepOutcome RunFusedStep(PlanStep* step, double previous, double marker) {
+  const double innerIn[2] = {*step->operands[1], *step->operands[2]};
+  double result;
+  double in[2];
+  in[kInnerAt] = Inner::Compute(innerIn, M{marker}, result) ? result : NoValue();
+  in[1 - kInnerAt] = kOtherFromPrevious ? previous : *step->operands[0];
+  const double value = Outer::Compute(in, M{marker}, result) ? result : NoValue();
+  step->value = value;
+  return {step + 1, value};
+}
+
+template <class Outer, class Inner, class M>
+StepHandler FusedHandler(int innerAt, bool otherFromPrevious) {
+  static constexpr StepHandler kHandlers[2][2] = {
+      {&RunFusedStep<Outer, Inner, M, 0, false>, &RunFusedStep<Outer, Inner, M, 0, true>},
+      {&RunFusedStep<Outer, Inner, M, 1, false>, &RunFusedStep<Outer, Inner, M, 1, true>}};
+  return kHandlers[innerAt][otherFromPrevious ? 1 : 0];
+}
+
+// The handler of type `outer` computing its operand `innerAt` of type
+// `inner`, or null where the two do not fuse.
+StepHandler FindFusedHandler(long outer, long inner, double marker, int innerAt, bool otherFromPrevious) {
+  StepHandler handler = nullptr;
+  VisitEngineOperation(outer, [&]<class O>() {
+    if constexpr (kFusesOperand<O>) {
+      VisitEngineOperation(inner, [&]<class I>() {
+        if constexpr (kFusesIntoStep<I>) {
+          handler = WithMarker(marker, [&](auto m) { return FusedHandler<O, I, decltype(m)>(innerAt, otherFromPrevious); });
+        }
+      });
     }
   });
-  return computed ? value : step.element->Calculate();
+  return handler;
+}
+
+// The handler of E for every choice of operands from the step before.
+template <class E, class M, unsigned... kFromPrevious>
+StepHandler EngineHandler(unsigned fromPrevious, std::integer_sequence<unsigned, kFromPrevious...>) {
+  static constexpr StepHandler kHandlers[] = {&RunEngineStep<E, M, kFromPrevious>...};
+  return kHandlers[fromPrevious];
+}
+
+// The handler of an engine type, or null for another type.
+StepHandler FindHandler(long type, double marker, unsigned fromPrevious) {
+  StepHandler handler = nullptr;
+  VisitEngineOperation(type, [&]<class E>() {
+    const auto choices = std::make_integer_sequence<unsigned, 1U << E::kInputs>{};
+    handler = WithMarker(marker, [&](auto m) { return EngineHandler<E, decltype(m)>(fromPrevious, choices); });
+  });
+  return handler;
 }
 
 // The shape of an engine type, for the build.
@@ -213,7 +303,7 @@ std::optional<EngineShape> FindEngineOperation(long type) {
 }
 
 // The outcome of an engine type over constant operand values.
-bool ComputeConstant(long type, const double* const* x, double marker, double& result) {
+bool ComputeConstant(long type, const double* x, double marker, double& result) {
   bool computed = false;
   VisitEngineOperation(type, [&]<class E>() {
     if constexpr (!std::is_same_v<E, IfOperation>) {
@@ -263,8 +353,11 @@ class PlanBuilder {
   std::uint32_t ConstantCount() const { return m_nConstants; }
 
   // Writes the laid-out steps and the constants and resolves every source;
-  // the result's cell.
-  const double* Finish(const Source& result, PlanStep* steps, double* constants) {
+  // the result's cell, and whether the result is the last step run.
+  std::pair<const double*, bool> Finish(const Source& result, PlanStep* steps, double* constants) {
+    const std::uint32_t stepCount = static_cast<std::uint32_t>(m_Order.size());
+    std::vector<std::uint32_t> runBefore(stepCount, kNone);
+    const std::uint32_t last = MarkRunBefore(0, stepCount, runBefore);
     std::uint32_t nextConstant = 0;
     auto resolve = [&](const Source& source) -> const double* {
       switch (source.kind) {
@@ -279,27 +372,45 @@ class PlanBuilder {
     for (std::uint32_t i = 0; i < m_Order.size(); ++i) {
       const Node& node = m_Nodes[m_Order[i]];
       PlanStep& step = *new (&steps[i]) PlanStep{};
-      step.code = node.code;
-      if (node.code == PlanStep::kCallElement) {
+      if (node.code == kCallElement) {
+        step.run = &CallElement;
         step.element = node.element;
+      } else if (node.fusedAt >= 0) {
+        const Source& other = node.operands[1 - node.fusedAt];
+        const Node& inner = m_Nodes[node.operands[node.fusedAt].node];
+        step.operands[0] = resolve(other);
+        step.operands[1] = resolve(inner.operands[0]);
+        step.operands[2] = resolve(inner.operands[1]);
+        const bool otherFromPrevious = other.kind == Source::Kind::Node && m_Nodes[other.node].position == runBefore[i];
+        step.run = FindFusedHandler(node.code, inner.code, m_dMarker, node.fusedAt, otherFromPrevious);
       } else {
-        for (int k = 0; k < 3; ++k) step.operands[k] = k < node.inputs ? resolve(node.operands[k]) : nullptr;
+        unsigned fromPrevious = 0;
+        for (int k = 0; k < node.inputs; ++k) {
+          const Source& source = node.operands[k];
+          step.operands[k] = resolve(source);
+          if (source.kind == Source::Kind::Node && m_Nodes[source.node].position == runBefore[i]) {
+            fromPrevious |= 1U << k;
+          }
+        }
+        step.run = FindHandler(node.code, m_dMarker, fromPrevious);
       }
       step.thenCount = static_cast<std::uint16_t>(node.thenCount);
       step.skip = static_cast<std::uint16_t>(node.skip);
       step.value = 0.0;
     }
-    return resolve(result);
+    const bool resultIsLast = result.kind == Source::Kind::Node && m_Nodes[result.node].position == last;
+    return {resolve(result), resultIsLast};
   }
 
  private:
   struct Node {
-    std::int16_t code = PlanStep::kCallElement;
+    std::int16_t code = kCallElement;
     CElement* element = nullptr;
     Source operands[3];
     int inputs = 0;
     bool pure = true;  // only engine-computed steps below it: skipping it is unobservable
     bool isIf = false;
+    int fusedAt = -1;  // the operand whose operation this node's step computes itself
     std::uint32_t position = 0;
     std::uint32_t thenCount = 0;
     std::uint32_t skip = 0;
@@ -313,7 +424,7 @@ class PlanBuilder {
   }
 
   Source AddNode(Node node) {
-    node.pure = node.code != PlanStep::kCallElement;
+    node.pure = node.code != kCallElement;
     for (int k = 0; k < node.inputs; ++k) {
       if (node.operands[k].kind == Source::Kind::Node && !m_Nodes[node.operands[k].node].pure) node.pure = false;
     }
@@ -331,16 +442,34 @@ class PlanBuilder {
       node.operands[k] = Add(op.GetArgument(engine.firstSlot + k));
       constant = constant && node.operands[k].kind == Source::Kind::Constant;
     }
-    if (!constant || node.isIf) return AddNode(node);
+    if (!constant || node.isIf) {
+      node.fusedAt = OperandToFuse(node);
+      return AddNode(node);
+    }
     // Over constants the operation's outcome is fixed: its value, or the
     // no-value, read live as the tree reads it.
-    const double* values[3] = {};
+    double values[3] = {};
     for (int k = 0; k < engine.inputs; ++k) {
-      values[k] = &node.operands[k].constant;
+      values[k] = node.operands[k].constant;
       --m_nConstants;
     }
     double result;
     return ComputeConstant(engine.type, values, m_dMarker, result) ? Constant(result) : LiveNoValue();
+  }
+
+  // The operand of `node` its step can compute itself (the second before
+  // the first), or -1.
+  int OperandToFuse(const Node& node) const {
+    for (int k = node.inputs - 1; k >= 0 && !node.isIf; --k) {
+      if (node.operands[k].kind != Source::Kind::Node) continue;
+      const Node& inner = m_Nodes[node.operands[k].node];
+      const bool overLeaves = inner.operands[0].kind != Source::Kind::Node && inner.operands[1].kind != Source::Kind::Node;
+      if (inner.code != kCallElement && inner.inputs == 2 && overLeaves &&
+          FindFusedHandler(node.code, inner.code, m_dMarker, k, false) != nullptr) {
+        return k;
+      }
+    }
+    return -1;
   }
 
   void Layout(std::uint32_t index) {
@@ -349,7 +478,9 @@ class PlanBuilder {
       if (source.kind == Source::Kind::Node) Layout(source.node);
     };
     if (!node.isIf) {
-      for (int k = 0; k < node.inputs; ++k) layoutOperand(node.operands[k]);
+      for (int k = 0; k < node.inputs; ++k) {
+        if (k != node.fusedAt) layoutOperand(node.operands[k]);
+      }
       Place(index);
       return;
     }
@@ -370,6 +501,23 @@ class PlanBuilder {
     m_Nodes[index].skip = static_cast<std::uint32_t>(m_Order.size() - begin);
   }
 
+  static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+  // Records for each laid-out step from `begin` to `end` the step run just
+  // before it in the same loop (kNone for a loop's first), as RunSteps runs
+  // them; the last step of the loop.
+  std::uint32_t MarkRunBefore(std::uint32_t begin, std::uint32_t end, std::vector<std::uint32_t>& runBefore) const {
+    std::uint32_t previous = kNone;
+    for (std::uint32_t i = begin; i < end; i += 1 + m_Nodes[m_Order[i]].skip) {
+      runBefore[i] = previous;
+      previous = i;
+      const Node& node = m_Nodes[m_Order[i]];
+      MarkRunBefore(i + 1, i + 1 + node.thenCount, runBefore);
+      MarkRunBefore(i + 1 + node.thenCount, i + 1 + node.skip, runBefore);
+    }
+    return previous;
+  }
+
   void Place(std::uint32_t index) {
     m_Nodes[index].position = static_cast<std::uint32_t>(m_Order.size());
     m_Order.push_back(index);
@@ -385,19 +533,7 @@ class PlanBuilder {
 
 namespace {
 
-template <class M>
-void RunStepsWith(PlanStep* step, PlanStep* end, M marker) {
-  while (step != end) {
-    step->value = StepValue(*step, marker);
-    step += 1 + step->skip;
-  }
-}
-
 }  // namespace
-
-void RunSteps(PlanStep* step, PlanStep* end, double marker) {
-  WithMarker(marker, [&](auto m) { RunStepsWith(step, end, m); });
-}
 
 std::unique_ptr<CEvaluationPlan> CEvaluationPlan::Build(CElement& start) {
   static_assert(sizeof(CEvaluationPlan) % alignof(PlanStep) == 0 && alignof(PlanStep) == alignof(double));
@@ -410,7 +546,7 @@ std::unique_ptr<CEvaluationPlan> CEvaluationPlan::Build(CElement& start) {
   std::unique_ptr<CEvaluationPlan> plan(new (block) CEvaluationPlan(stepCount, marker));
   PlanStep* const steps = plan->Steps();
   double* const constants = reinterpret_cast<double*>(steps + stepCount);
-  plan->m_pResult = builder.Finish(result, steps, constants);
+  std::tie(plan->m_pResult, plan->m_bResultIsLast) = builder.Finish(result, steps, constants);
   return plan;
 }
 

@@ -9,7 +9,12 @@
 // cell and reads its operands through pointers resolved at build: a host
 // variable's cell, a constant of the plan, the live double no-value (an
 // empty slot, a variable without cell, a constant subtree the operation
-// refuses) or an earlier step's cell.
+// refuses) or an earlier step's cell.  An operand that is the value of the
+// step run just before is taken from that step's result as it comes, not
+// from its cell: the next step need not wait for the store.  Each step has
+// its handler, a function chosen at build for its operation, the marker's
+// kind and where its operands come from, so a step decides nothing of that
+// per sample.
 //   - The built-in stateless double operations compute inside the engine
 //     with the function objects of the operation library's classes, under
 //     their no-value twin's rule, with the marker captured when the plan is
@@ -20,6 +25,9 @@
 //     Those steps keep their order, so every element with an effect runs
 //     once per sample and in the same order as in the tree walk.
 //   - A subtree of such operations over constants is computed once.
+//   - An infix arithmetic step computes an operand that is an arithmetic
+//     operation or a power over two leaves itself, as that operand's own
+//     step would, without a step of its own.
 //   - An IF computes a branch that holds only engine-computed steps only
 //     when it selects it; any other branch is computed at every sample, as
 //     the tree does.
@@ -36,12 +44,23 @@
 
 namespace Tarvano::Formula {
 
-// One step of a plan: an operation the engine computes (`code` is its
-// operator type) or an element it calls (`code` is kCallElement).
-struct PlanStep {
-  static constexpr std::int16_t kCallElement = -1;
+struct PlanStep;
 
-  std::int16_t code;
+// What a step's handler returns: the step to run next and the value it wrote.
+struct StepOutcome {
+  PlanStep* next;
+  double value;
+};
+
+// Runs one step; `previous` is the value of the step run just before,
+// `marker` the double no-value marker the operations captured.
+using StepHandler = StepOutcome (*)(PlanStep* step, double previous, double marker);
+
+// One step of a plan: an operation the engine computes, its handler chosen
+// by its type and by which operands come from the step before, or an
+// element it calls.
+struct PlanStep {
+  StepHandler run;
   std::uint16_t thenCount;  // IF: the steps after this one that compute its second argument
   std::uint16_t skip;       // IF: all the steps after this one that it runs itself
   union {
@@ -53,7 +72,16 @@ struct PlanStep {
 
 // Runs the steps from `step` to `end`, each IF running the branch it
 // selects; `marker` is the double no-value marker the operations captured.
-void RunSteps(PlanStep* step, PlanStep* end, double marker);
+// The value of the last step run.
+inline double RunSteps(PlanStep* step, PlanStep* end, double marker) {
+  double previous = 0.0;
+  while (step != end) {
+    const StepOutcome outcome = step->run(step, previous, marker);
+    step = outcome.next;
+    previous = outcome.value;
+  }
+  return previous;
+}
 
 class CEvaluationPlan {
  public:
@@ -63,16 +91,18 @@ class CEvaluationPlan {
   static void operator delete(void* block) { ::operator delete(block); }
 
   double Run() {
-    RunSteps(Steps(), Steps() + m_nSteps, m_dMarker);
-    return *m_pResult;
+    const double last = RunSteps(Steps(), Steps() + m_nSteps, m_dMarker);
+    return m_bResultIsLast ? last : *m_pResult;
   }
 
  private:
-  CEvaluationPlan(std::uint32_t stepCount, double marker) : m_nSteps(stepCount), m_pResult(nullptr), m_dMarker(marker) {}
+  CEvaluationPlan(std::uint32_t stepCount, double marker)
+      : m_nSteps(stepCount), m_bResultIsLast(false), m_pResult(nullptr), m_dMarker(marker) {}
 
   PlanStep* Steps() { return reinterpret_cast<PlanStep*>(this + 1); }
 
   std::uint32_t m_nSteps;
+  bool m_bResultIsLast;  // the result is the last step's value, else the cell m_pResult
   const double* m_pResult;
   double m_dMarker;
 };

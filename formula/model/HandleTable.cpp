@@ -39,11 +39,6 @@ long CHandleTable<T>::DeleteAt(long index) {
 }
 
 template <class T>
-T* CHandleTable<T>::GetAt(long index) {
-  return index >= 0 && index < m_lSize ? m_ppData[index] : nullptr;
-}
-
-template <class T>
 void CHandleTable<T>::DeleteContent() {
   for (long i = 0; i < m_lSize; ++i) {
     delete m_ppData[i];

@@ -104,6 +104,11 @@ const wchar_t* const kPlanFormulas[] = {
     L"MIN(\"x\"+\"y\")+MAX(\"x\"*\"y\")+MEAN(\"x\"-1)",
     L"IF(\"x\">\"y\";COUNT(\"x\">0;1);EDGE_POS(\"y\">0))+TFF(\"x\">1)+DFF(\"x\">0;\"y\">0)",
     L"TIMER(\"x\">0;\"y\")+MF(\"x\">0;2)*TIMEDIFF(\"x\"+1;\"y\")",
+    // Steps that compute an operand's operation themselves, on either side,
+    // over variables, constants and the operation's own refusals.
+    L"\"x\"/\"y\"-\"y\"^\"x\"*(\"x\"+2)/(\"y\"-\"x\")",
+    L"(\"x\"/0+\"y\")*(\"x\"-\"y\"^0.5)-(3*\"x\")/(\"y\"*\"x\")",
+    L"IF(\"x\"<\"y\";\"x\"*\"y\"+1;2-\"x\"/\"y\")+IF(\"y\";\"x\";\"y\"*2)",
 };
 
 std::vector<std::wstring> AllFormulas() {
