@@ -108,14 +108,16 @@ using Function1 = Unary<Op, double>;
 template <class Op>
 using Function2 = Binary<Op, double, 1>;
 
-// A step of an infix arithmetic operation may compute one operand itself
-// where that operand is an arithmetic operation or a power over two leaves:
-// one step less, and the inner value never waits in a cell.
+// A step of an infix arithmetic operation or of a function of one argument
+// may compute an operand itself where that operand is an arithmetic
+// operation or a power over two leaves: one step less, and the inner value
+// never waits in a cell.
 template <class E, class... Ops>
 constexpr bool kIsOneOf = (std::is_same_v<E, Infix<Ops>> || ...);
 template <class E>
 constexpr bool kFusesOperand =
-    kIsOneOf<E, op::arithmetic::Plus, op::arithmetic::Minus, op::arithmetic::Multiply, op::arithmetic::Divide>;
+    kIsOneOf<E, op::arithmetic::Plus, op::arithmetic::Minus, op::arithmetic::Multiply, op::arithmetic::Divide> ||
+    E::kInputs == 1;
 template <class E>
 constexpr bool kFusesIntoStep = kFusesOperand<E> || kIsOneOf<E, op::math::Power>;
 
@@ -237,9 +239,9 @@ template <class Outer, class Inner, class M, int kInnerAt, bool kOtherFromPrevio
 StepOutcome RunFusedStep(PlanStep* step, double previous, double marker) {
   const double innerIn[2] = {*step->operands[1], *step->operands[2]};
   double result;
-  double in[2];
+  double in[Outer::kInputs];
   in[kInnerAt] = Inner::Compute(innerIn, M{marker}, result) ? result : NoValue();
-  in[1 - kInnerAt] = kOtherFromPrevious ? previous : *step->operands[0];
+  if constexpr (Outer::kInputs == 2) in[1 - kInnerAt] = kOtherFromPrevious ? previous : *step->operands[0];
   const double value = Outer::Compute(in, M{marker}, result) ? result : NoValue();
   step->value = value;
   return {step + 1, value};
@@ -247,10 +249,14 @@ StepOutcome RunFusedStep(PlanStep* step, double previous, double marker) {
 
 template <class Outer, class Inner, class M>
 StepHandler FusedHandler(int innerAt, bool otherFromPrevious) {
-  static constexpr StepHandler kHandlers[2][2] = {
-      {&RunFusedStep<Outer, Inner, M, 0, false>, &RunFusedStep<Outer, Inner, M, 0, true>},
-      {&RunFusedStep<Outer, Inner, M, 1, false>, &RunFusedStep<Outer, Inner, M, 1, true>}};
-  return kHandlers[innerAt][otherFromPrevious ? 1 : 0];
+  if constexpr (Outer::kInputs == 1) {
+    return &RunFusedStep<Outer, Inner, M, 0, false>;
+  } else {
+    static constexpr StepHandler kHandlers[2][2] = {
+        {&RunFusedStep<Outer, Inner, M, 0, false>, &RunFusedStep<Outer, Inner, M, 0, true>},
+        {&RunFusedStep<Outer, Inner, M, 1, false>, &RunFusedStep<Outer, Inner, M, 1, true>}};
+    return kHandlers[innerAt][otherFromPrevious ? 1 : 0];
+  }
 }
 
 // The handler of type `outer` computing its operand `innerAt` of type
@@ -376,12 +382,15 @@ class PlanBuilder {
         step.run = &CallElement;
         step.element = node.element;
       } else if (node.fusedAt >= 0) {
-        const Source& other = node.operands[1 - node.fusedAt];
         const Node& inner = m_Nodes[node.operands[node.fusedAt].node];
-        step.operands[0] = resolve(other);
+        bool otherFromPrevious = false;
+        if (node.inputs == 2) {
+          const Source& other = node.operands[1 - node.fusedAt];
+          step.operands[0] = resolve(other);
+          otherFromPrevious = other.kind == Source::Kind::Node && m_Nodes[other.node].position == runBefore[i];
+        }
         step.operands[1] = resolve(inner.operands[0]);
         step.operands[2] = resolve(inner.operands[1]);
-        const bool otherFromPrevious = other.kind == Source::Kind::Node && m_Nodes[other.node].position == runBefore[i];
         step.run = FindFusedHandler(node.code, inner.code, m_dMarker, node.fusedAt, otherFromPrevious);
       } else {
         unsigned fromPrevious = 0;
