@@ -110,16 +110,17 @@ using Function2 = Binary<Op, double, 1>;
 
 // A step of an infix arithmetic operation or of a function of one argument
 // may compute an operand itself where that operand is an arithmetic
-// operation or a power over two leaves: one step less, and the inner value
-// never waits in a cell.
+// operation or a power that computes no operand itself: one step less, and
+// the inner value never waits in a cell.
 template <class E, class... Ops>
 constexpr bool kIsOneOf = (std::is_same_v<E, Infix<Ops>> || ...);
 template <class E>
-constexpr bool kFusesOperand =
-    kIsOneOf<E, op::arithmetic::Plus, op::arithmetic::Minus, op::arithmetic::Multiply, op::arithmetic::Divide> ||
-    E::kInputs == 1;
+constexpr bool kIsArithmetic =
+    kIsOneOf<E, op::arithmetic::Plus, op::arithmetic::Minus, op::arithmetic::Multiply, op::arithmetic::Divide>;
 template <class E>
-constexpr bool kFusesIntoStep = kFusesOperand<E> || kIsOneOf<E, op::math::Power>;
+constexpr bool kFusesOperand = kIsArithmetic<E> || E::kInputs == 1;
+template <class E>
+constexpr bool kFusesIntoStep = kIsArithmetic<E> || kIsOneOf<E, op::math::Power>;
 
 // IF: condition, then and else from slot 1; never folded, it runs the
 // branches it owns itself (RunIf).
@@ -231,43 +232,48 @@ StepOutcome CallElement(PlanStep* step, double, double) {
   return {step + 1, value};
 }
 
-// The handler of Outer computing its operand kInnerAt as Inner over the
-// leaves operands[1] and operands[2]; its other operand is operands[0] or
-// the value of the step before.  Each operation tests and decides as its
-// own step would.
-template <class Outer, class Inner, class M, int kInnerAt, bool kOtherFromPrevious>
+// The handler of Outer computing its operand kInnerAt as Inner over
+// operands[1] and operands[2]; its other operand is operands[0].  The
+// operand in kFromPrevious (at most one: the tree feeds a step once) is the
+// value of the step before.  Each operation tests and decides as its own
+// step would.
+template <class Outer, class Inner, class M, int kInnerAt, unsigned kFromPrevious>
 StepOutcome RunFusedStep(PlanStep* step, double previous, double marker) {
-  const double innerIn[2] = {*step->operands[1], *step->operands[2]};
+  const double innerIn[2] = {Operand<kFromPrevious>(*step, 1, previous), Operand<kFromPrevious>(*step, 2, previous)};
   double result;
   double in[Outer::kInputs];
   in[kInnerAt] = Inner::Compute(innerIn, M{marker}, result) ? result : NoValue();
-  if constexpr (Outer::kInputs == 2) in[1 - kInnerAt] = kOtherFromPrevious ? previous : *step->operands[0];
+  if constexpr (Outer::kInputs == 2) in[1 - kInnerAt] = Operand<kFromPrevious>(*step, 0, previous);
   const double value = Outer::Compute(in, M{marker}, result) ? result : NoValue();
   step->value = value;
   return {step + 1, value};
 }
 
+// Indexed by the slot of the operand from the step before, -1 for none.
+template <class Outer, class Inner, class M, int kInnerAt>
+constexpr StepHandler kFusedHandlers[4] = {
+    &RunFusedStep<Outer, Inner, M, kInnerAt, 0>, &RunFusedStep<Outer, Inner, M, kInnerAt, 1>,
+    &RunFusedStep<Outer, Inner, M, kInnerAt, 2>, &RunFusedStep<Outer, Inner, M, kInnerAt, 4>};
+
 template <class Outer, class Inner, class M>
-StepHandler FusedHandler(int innerAt, bool otherFromPrevious) {
+StepHandler FusedHandler(int innerAt, int previousSlot) {
   if constexpr (Outer::kInputs == 1) {
-    return &RunFusedStep<Outer, Inner, M, 0, false>;
+    return kFusedHandlers<Outer, Inner, M, 0>[previousSlot + 1];
   } else {
-    static constexpr StepHandler kHandlers[2][2] = {
-        {&RunFusedStep<Outer, Inner, M, 0, false>, &RunFusedStep<Outer, Inner, M, 0, true>},
-        {&RunFusedStep<Outer, Inner, M, 1, false>, &RunFusedStep<Outer, Inner, M, 1, true>}};
-    return kHandlers[innerAt][otherFromPrevious ? 1 : 0];
+    return innerAt == 0 ? kFusedHandlers<Outer, Inner, M, 0>[previousSlot + 1]
+                        : kFusedHandlers<Outer, Inner, M, 1>[previousSlot + 1];
   }
 }
 
 // The handler of type `outer` computing its operand `innerAt` of type
 // `inner`, or null where the two do not fuse.
-StepHandler FindFusedHandler(long outer, long inner, double marker, int innerAt, bool otherFromPrevious) {
+StepHandler FindFusedHandler(long outer, long inner, double marker, int innerAt, int previousSlot) {
   StepHandler handler = nullptr;
   VisitEngineOperation(outer, [&]<class O>() {
     if constexpr (kFusesOperand<O>) {
       VisitEngineOperation(inner, [&]<class I>() {
         if constexpr (kFusesIntoStep<I>) {
-          handler = WithMarker(marker, [&](auto m) { return FusedHandler<O, I, decltype(m)>(innerAt, otherFromPrevious); });
+          handler = WithMarker(marker, [&](auto m) { return FusedHandler<O, I, decltype(m)>(innerAt, previousSlot); });
         }
       });
     }
@@ -383,15 +389,15 @@ class PlanBuilder {
         step.element = node.element;
       } else if (node.fusedAt >= 0) {
         const Node& inner = m_Nodes[node.operands[node.fusedAt].node];
-        bool otherFromPrevious = false;
-        if (node.inputs == 2) {
-          const Source& other = node.operands[1 - node.fusedAt];
-          step.operands[0] = resolve(other);
-          otherFromPrevious = other.kind == Source::Kind::Node && m_Nodes[other.node].position == runBefore[i];
+        const Source* slots[3] = {node.inputs == 2 ? &node.operands[1 - node.fusedAt] : nullptr, &inner.operands[0],
+                                  &inner.operands[1]};
+        int previousSlot = -1;
+        for (int k = 0; k < 3; ++k) {
+          if (slots[k] == nullptr) continue;
+          step.operands[k] = resolve(*slots[k]);
+          if (slots[k]->kind == Source::Kind::Node && m_Nodes[slots[k]->node].position == runBefore[i]) previousSlot = k;
         }
-        step.operands[1] = resolve(inner.operands[0]);
-        step.operands[2] = resolve(inner.operands[1]);
-        step.run = FindFusedHandler(node.code, inner.code, m_dMarker, node.fusedAt, otherFromPrevious);
+        step.run = FindFusedHandler(node.code, inner.code, m_dMarker, node.fusedAt, previousSlot);
       } else {
         unsigned fromPrevious = 0;
         for (int k = 0; k < node.inputs; ++k) {
@@ -467,14 +473,13 @@ class PlanBuilder {
   }
 
   // The operand of `node` its step can compute itself (the second before
-  // the first), or -1.
+  // the first), or -1: an operation that computes no operand itself.
   int OperandToFuse(const Node& node) const {
     for (int k = node.inputs - 1; k >= 0 && !node.isIf; --k) {
       if (node.operands[k].kind != Source::Kind::Node) continue;
       const Node& inner = m_Nodes[node.operands[k].node];
-      const bool overLeaves = inner.operands[0].kind != Source::Kind::Node && inner.operands[1].kind != Source::Kind::Node;
-      if (inner.code != kCallElement && inner.inputs == 2 && overLeaves &&
-          FindFusedHandler(node.code, inner.code, m_dMarker, k, false) != nullptr) {
+      if (inner.code != kCallElement && inner.inputs == 2 && inner.fusedAt < 0 &&
+          FindFusedHandler(node.code, inner.code, m_dMarker, k, -1) != nullptr) {
         return k;
       }
     }
@@ -488,7 +493,13 @@ class PlanBuilder {
     };
     if (!node.isIf) {
       for (int k = 0; k < node.inputs; ++k) {
-        if (k != node.fusedAt) layoutOperand(node.operands[k]);
+        if (k != node.fusedAt) {
+          layoutOperand(node.operands[k]);
+        } else {
+          // The operand's own operation runs in this step; its operands before it.
+          const Node& inner = m_Nodes[node.operands[k].node];
+          for (int j = 0; j < inner.inputs; ++j) layoutOperand(inner.operands[j]);
+        }
       }
       Place(index);
       return;

@@ -25,9 +25,10 @@
 //     Those steps keep their order, so every element with an effect runs
 //     once per sample and in the same order as in the tree walk.
 //   - A subtree of such operations over constants is computed once.
-//   - An infix arithmetic step computes an operand that is an arithmetic
-//     operation or a power over two leaves itself, as that operand's own
-//     step would, without a step of its own.
+//   - A step of an infix arithmetic operation or of a function of one
+//     argument computes an operand that is an arithmetic operation or a
+//     power itself, as that operand's own step would, without a step of its
+//     own (one level deep: a fused operand fuses nothing further).
 //   - An IF computes a branch that holds only engine-computed steps only
 //     when it selects it; any other branch is computed at every sample, as
 //     the tree does.
