@@ -13,11 +13,13 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <muParser.h>
@@ -61,10 +63,16 @@ const FormulaPair kFormulas[] = {
 
 constexpr int kChannels = 10000;
 
-// The next sample: inputs that change, so nothing can be folded.
+// The next sample: inputs that change, so nothing can be folded.  Every
+// 1024 samples the sequence starts again, so that each benchmark runs over
+// the same values, however many samples it takes.
 void Advance(double& x, double& y) {
   x += 0.001;
   y -= 0.0007;
+  if (x > 1.5235) {
+    x = 0.5;
+    y = 0.25;
+  }
 }
 
 // One workspace with the variables x and y, and the engine's formulas parsed against it.
@@ -207,7 +215,7 @@ double RoundRobinShare(const std::string& name) {
 
 // The console table, then per formula the engine's time per evaluation
 // against muparser's, their geometric mean, the round robin and the bytes
-// per formula.  With repetitions the medians count.
+// per formula.  Each benchmark counts with its fastest repetition.
 class ComparisonReporter final : public benchmark::ConsoleReporter {
  public:
   ComparisonReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
@@ -252,20 +260,48 @@ class ComparisonReporter final : public benchmark::ConsoleReporter {
   RunTimes m_Times;
 };
 
+// Each benchmark's fastest repetition counts: on a shared machine it is the
+// one least disturbed by others.
+void Register(const std::string& name, void (*run)(benchmark::State&, const FormulaPair*), const FormulaPair* formula) {
+  benchmark::RegisterBenchmark(name.c_str(), run, formula)->ComputeStatistics(RunTimes::kMin, [](const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+  });
+}
+
+// Unless the command line says otherwise: ten repetitions of every
+// benchmark, interleaved, so that the engine and muparser see the same
+// machine.
+std::vector<char*> WithDefaultRepetitions(int argc, char** argv) {
+  static char repetitions[] = "--benchmark_repetitions=10";
+  static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+  static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+  static char minTime[] = "--benchmark_min_time=0.05s";
+  std::vector<char*> args(argv, argv + argc);
+  const bool chosen = std::any_of(args.begin(), args.end(), [](const char* arg) {
+    return std::string_view(arg).starts_with("--benchmark_repetitions");
+  });
+  if (!chosen) args.insert(args.end(), {repetitions, interleaving, aggregatesOnly, minTime});
+  return args;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   for (const FormulaPair& formula : kFormulas) {
     const std::string name = formula.name;
-    benchmark::RegisterBenchmark(("engine/" + name).c_str(), BM_Engine, &formula);
-    benchmark::RegisterBenchmark(("muparser/" + name).c_str(), BM_Muparser, &formula);
-    benchmark::RegisterBenchmark(("engine_parse/" + name).c_str(), BM_EngineParse, &formula);
-    benchmark::RegisterBenchmark(("muparser_parse/" + name).c_str(), BM_MuparserParse, &formula);
+    Register("engine/" + name, BM_Engine, &formula);
+    Register("muparser/" + name, BM_Muparser, &formula);
+    Register("engine_parse/" + name, BM_EngineParse, &formula);
+    Register("muparser_parse/" + name, BM_MuparserParse, &formula);
   }
-  benchmark::RegisterBenchmark("engine/round_robin", BM_EngineRoundRobin);
-  benchmark::RegisterBenchmark("muparser/round_robin", BM_MuparserRoundRobin);
+  Register("engine/round_robin", [](benchmark::State& state, const FormulaPair*) { BM_EngineRoundRobin(state); },
+           nullptr);
+  Register("muparser/round_robin", [](benchmark::State& state, const FormulaPair*) { BM_MuparserRoundRobin(state); },
+           nullptr);
 
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args = WithDefaultRepetitions(argc, argv);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   ComparisonReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

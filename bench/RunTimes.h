@@ -1,10 +1,13 @@
 // The times of a benchmark run by formula and kind, from names
-// "<kind>/<formula>": the iteration's time, or with repetitions the median.
+// "<kind>/<formula>": the iteration's time, or with repetitions the median;
+// a benchmark that computes the statistic "min" (kMin) reports its fastest
+// repetition instead.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,13 +16,20 @@ namespace Tarvano::Bench {
 class RunTimes {
  public:
   using Run = benchmark::BenchmarkReporter::Run;
+  static constexpr const char* kMin = "min";
 
   // `scale` divides each time (a run over many formulas reports each one's share).
   void Collect(const std::vector<Run>& runs, double (*scale)(const std::string& name) = nullptr) {
     for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
+      const bool aggregate = run.run_type == Run::RT_Aggregate;
+      const bool min = aggregate && run.aggregate_name == kMin;
+      const bool median = aggregate && run.aggregate_name == "median";
+      if (run.error_occurred || (!aggregate && run.run_type != Run::RT_Iteration) || (aggregate && !min && !median)) {
+        continue;
+      }
       const std::string& name = run.run_name.function_name;
+      if (median && m_FromMin.contains(name)) continue;
+      if (min) m_FromMin.insert(name);
       const std::size_t slash = name.find('/');
       const double divisor = scale != nullptr ? scale(name) : 1.0;
       m_Times[name.substr(slash + 1)][name.substr(0, slash)] = run.GetAdjustedRealTime() / divisor;
@@ -36,6 +46,7 @@ class RunTimes {
 
  private:
   std::map<std::string, std::map<std::string, double>> m_Times;
+  std::set<std::string> m_FromMin;  // the benchmarks whose fastest repetition counts
 };
 
 }  // namespace Tarvano::Bench
