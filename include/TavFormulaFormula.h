@@ -123,6 +123,9 @@ class TAV_FORMULA_API CFormula {
   // Links `element` to its arguments, recursively.
   long GetNextPreviousElement(CElement* element, unsigned short index);
 
+  // Calculate's body, inlined into the exported CalculateFormula as well.
+  friend double CalculateParsed(CFormula& formula);
+
   std::unique_ptr<CEvaluationPlan> m_pPlan;  // while there is a start element
   std::unique_ptr<wchar_t[]> m_pwszParsedFormula;
   // While the tree is linked: the index of each bracket's matching bracket.

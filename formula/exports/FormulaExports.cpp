@@ -7,6 +7,7 @@
 #include "TavFormula.h"
 #include "formula/exports/HandleLookup.h"
 #include "formula/external/ExternalOperationRegistry.h"
+#include "formula/model/FormulaCalculation.h"
 #include "formula/model/RequirePointers.h"
 #include "formula/operands/ConstantTypes.h"
 #include "formula/operands/Operands.h"
@@ -91,7 +92,7 @@ long ResetFormula(long formula) {
 long CalculateFormula(long formula, double* result) {
   if (const long refused = RequirePointers(result)) return refused;
   return WithFormula(formula, [=](CFormula& f) {
-    *result = f.Calculate();
+    *result = Tarvano::Formula::CalculateParsed(f);
     return Result::kOk;
   });
 }

@@ -5,6 +5,7 @@
 #include "TavFormulaFormula.h"
 #include "TavFormulaWorkspace.h"
 #include "formula/model/EvaluationPlan.h"
+#include "formula/model/FormulaCalculation.h"
 #include "formula/model/RequirePointers.h"
 #include "formula/operands/VariableOperand.h"
 #include "formula/operators/Operator.h"
@@ -112,11 +113,7 @@ long CFormula::Reset() {
   return Result::kOk;
 }
 
-double CFormula::Calculate() {
-  if (m_pPlan != nullptr) return m_pPlan->Run();
-  // A tree linked by a derived class rather than by a parse has no plan.
-  return m_pStartElement != nullptr ? m_pStartElement->Calculate() : CFormulaWorkspace::m_dNoValueValue;
-}
+double CFormula::Calculate() { return CalculateParsed(*this); }
 
 const wchar_t* CFormula::GetParsedFormula() {
   if (!m_pwszParsedFormula) m_pwszParsedFormula = std::make_unique<wchar_t[]>(kParsedFormulaLength);
