@@ -109,9 +109,9 @@ template <class Op>
 using Function2 = Binary<Op, double, 1>;
 
 // A step of an infix arithmetic operation or of a function of one argument
-// may compute an operand itself where that operand is an arithmetic
-// operation or a power that computes no operand itself: one step less, and
-// the inner value never waits in a cell.
+// may compute an operand itself (or both) where that operand is an
+// arithmetic operation or a power that computes no operand itself: one step
+// less, and the inner value never waits in a cell.
 template <class E, class... Ops>
 constexpr bool kIsOneOf = (std::is_same_v<E, Infix<Ops>> || ...);
 template <class E>
@@ -177,19 +177,42 @@ inline __attribute__((always_inline)) bool VisitEngineOperation(long type, Visit
   }
 }
 
-// Operand k of a step whose operands in kFromPrevious are the value of
-// the step run just before, `previous`.
-template <unsigned kFromPrevious>
-double Operand(const PlanStep& step, int k, double previous) {
-  return (kFromPrevious >> k & 1) != 0 ? previous : *step.operands[k];
+// Slot `slot` of a step: *operands[slot], or `previous` where the slot is
+// kPrevious, the one that the step run just before feeds (-1: none; the
+// tree feeds a step once).
+template <int kPrevious>
+double Slot(const PlanStep& step, int slot, double previous) {
+  return slot == kPrevious ? previous : *step.operands[slot];
 }
+
+// How a step obtains an operand of its operation: read from a slot, or
+// computed from two slots by an inner operation, as that operation's own
+// step would compute it.
+struct Read {
+  static constexpr int kSlots = 1;
+  template <int kPrevious, int kSlot, class M>
+  static double Obtain(const PlanStep& step, double previous, M) {
+    return Slot<kPrevious>(step, kSlot, previous);
+  }
+};
+
+template <class Inner>
+struct ComputedBy {
+  static constexpr int kSlots = 2;
+  template <int kPrevious, int kSlot, class M>
+  static double Obtain(const PlanStep& step, double previous, M marker) {
+    const double in[2] = {Slot<kPrevious>(step, kSlot, previous), Slot<kPrevious>(step, kSlot + 1, previous)};
+    double result;
+    return Inner::Compute(in, marker, result) ? result : NoValue();
+  }
+};
 
 // IF's twin: a condition without value gives none; otherwise the selected
 // argument is computed (when the step runs it itself) and copied unless it
 // has no value.  The condition converts as the bound operator converts it.
-template <class M, unsigned kFromPrevious>
+template <class M, int kPrevious>
 double RunIf(PlanStep& step, double previous, M marker) {
-  const std::uint16_t condition = AsFlag<GreaterThanZero>::Convert(Operand<kFromPrevious>(step, 0, previous));
+  const std::uint16_t condition = AsFlag<GreaterThanZero>::Convert(Slot<kPrevious>(step, 0, previous));
   if (condition == CFormulaWorkspace::m_wNoValueValue) return NoValue();
   PlanStep* const thenBegin = &step + 1;
   PlanStep* const elseBegin = thenBegin + step.thenCount;
@@ -198,27 +221,24 @@ double RunIf(PlanStep& step, double previous, M marker) {
   // A branch the IF runs itself ends with its result.
   PlanStep* const begin = takeThen ? thenBegin : elseBegin;
   PlanStep* const end = takeThen ? elseBegin : elseEnd;
-  double selected;
-  if (begin != end) {
-    selected = RunSteps(begin, end, marker.value);
-  } else {
-    selected = takeThen ? Operand<kFromPrevious>(step, 1, previous) : Operand<kFromPrevious>(step, 2, previous);
-  }
+  const double selected =
+      begin != end ? RunSteps(begin, end, marker.value) : Slot<kPrevious>(step, takeThen ? 1 : 2, previous);
   return marker.Missing(selected) ? NoValue() : selected;
 }
 
-// The handler of an engine step: E under marker kind M, its operands in
-// kFromPrevious taken from the step run just before.
-template <class E, class M, unsigned kFromPrevious>
+// The handler of an engine step: E under marker kind M, its first operand
+// obtained as A0 from the first slots, its second as A1 from the next.
+template <class E, class M, int kPrevious, class A0, class A1>
 StepOutcome RunEngineStep(PlanStep* step, double previous, double marker) {
   double value;
   PlanStep* next = step + 1;
   if constexpr (std::is_same_v<E, IfOperation>) {
-    value = RunIf<M, kFromPrevious>(*step, previous, M{marker});
+    value = RunIf<M, kPrevious>(*step, previous, M{marker});
     next += step->skip;
   } else {
     double in[E::kInputs];
-    for (int k = 0; k < E::kInputs; ++k) in[k] = Operand<kFromPrevious>(*step, k, previous);
+    in[0] = A0::template Obtain<kPrevious, 0>(*step, previous, M{marker});
+    if constexpr (E::kInputs == 2) in[1] = A1::template Obtain<kPrevious, A0::kSlots>(*step, previous, M{marker});
     double result;
     value = E::Compute(in, M{marker}, result) ? result : NoValue();
   }
@@ -232,68 +252,64 @@ StepOutcome CallElement(PlanStep* step, double, double) {
   return {step + 1, value};
 }
 
-// The handler of Outer computing its operand kInnerAt as Inner over
-// operands[1] and operands[2]; its other operand is operands[0].  The
-// operand in kFromPrevious (at most one: the tree feeds a step once) is the
-// value of the step before.  Each operation tests and decides as its own
-// step would.
-template <class Outer, class Inner, class M, int kInnerAt, unsigned kFromPrevious>
-StepOutcome RunFusedStep(PlanStep* step, double previous, double marker) {
-  const double innerIn[2] = {Operand<kFromPrevious>(*step, 1, previous), Operand<kFromPrevious>(*step, 2, previous)};
-  double result;
-  double in[Outer::kInputs];
-  in[kInnerAt] = Inner::Compute(innerIn, M{marker}, result) ? result : NoValue();
-  if constexpr (Outer::kInputs == 2) in[1 - kInnerAt] = Operand<kFromPrevious>(*step, 0, previous);
-  const double value = Outer::Compute(in, M{marker}, result) ? result : NoValue();
-  step->value = value;
-  return {step + 1, value};
+// The handlers of one step shape, by the slot the step before feeds, plus one.
+template <class E, class M, class A0, class A1, int... kChoice>
+constexpr StepHandler kHandlers[] = {&RunEngineStep<E, M, kChoice - 1, A0, A1>...};
+
+template <class E, class M, class A0, class A1, int... kChoice>
+StepHandler HandlerAt(int previousSlot, std::integer_sequence<int, kChoice...>) {
+  return kHandlers<E, M, A0, A1, kChoice...>[previousSlot + 1];
 }
 
-// Indexed by the slot of the operand from the step before, -1 for none.
-template <class Outer, class Inner, class M, int kInnerAt>
-constexpr StepHandler kFusedHandlers[4] = {
-    &RunFusedStep<Outer, Inner, M, kInnerAt, 0>, &RunFusedStep<Outer, Inner, M, kInnerAt, 1>,
-    &RunFusedStep<Outer, Inner, M, kInnerAt, 2>, &RunFusedStep<Outer, Inner, M, kInnerAt, 4>};
+template <class E, class A0, class A1>
+constexpr int kSlotCount = E::kInputs == 3 ? 3 : A0::kSlots + (E::kInputs == 2 ? A1::kSlots : 0);
 
-template <class Outer, class Inner, class M>
-StepHandler FusedHandler(int innerAt, int previousSlot) {
-  if constexpr (Outer::kInputs == 1) {
-    return kFusedHandlers<Outer, Inner, M, 0>[previousSlot + 1];
-  } else {
-    return innerAt == 0 ? kFusedHandlers<Outer, Inner, M, 0>[previousSlot + 1]
-                        : kFusedHandlers<Outer, Inner, M, 1>[previousSlot + 1];
+// A step that computes both operands reads all four slots from their cells.
+template <class E, class A0, class A1>
+constexpr int kPreviousChoices = kSlotCount<E, A0, A1> == 4 ? 1 : kSlotCount<E, A0, A1> + 1;
+
+// Calls visit.template operator()<A>() with A how a step obtains an operand
+// of type `inner`: Read for kReadOperand, ComputedBy for a type that fuses
+// into a step; false for another type.
+constexpr long kReadOperand = -1;
+
+template <class Visit>
+bool VisitOperandKind(long inner, Visit&& visit) {
+  if (inner == kReadOperand) {
+    visit.template operator()<Read>();
+    return true;
   }
-}
-
-// The handler of type `outer` computing its operand `innerAt` of type
-// `inner`, or null where the two do not fuse.
-StepHandler FindFusedHandler(long outer, long inner, double marker, int innerAt, int previousSlot) {
-  StepHandler handler = nullptr;
-  VisitEngineOperation(outer, [&]<class O>() {
-    if constexpr (kFusesOperand<O>) {
-      VisitEngineOperation(inner, [&]<class I>() {
-        if constexpr (kFusesIntoStep<I>) {
-          handler = WithMarker(marker, [&](auto m) { return FusedHandler<O, I, decltype(m)>(innerAt, previousSlot); });
-        }
-      });
+  bool found = false;
+  VisitEngineOperation(inner, [&]<class I>() {
+    if constexpr (kFusesIntoStep<I>) {
+      visit.template operator()<ComputedBy<I>>();
+      found = true;
     }
   });
-  return handler;
+  return found;
 }
 
-// The handler of E for every choice of operands from the step before.
-template <class E, class M, unsigned... kFromPrevious>
-StepHandler EngineHandler(unsigned fromPrevious, std::integer_sequence<unsigned, kFromPrevious...>) {
-  static constexpr StepHandler kHandlers[] = {&RunEngineStep<E, M, kFromPrevious>...};
-  return kHandlers[fromPrevious];
-}
-
-// The handler of an engine type, or null for another type.
-StepHandler FindHandler(long type, double marker, unsigned fromPrevious) {
+// The handler of an engine step of type `type` whose operands are read
+// (kReadOperand) or computed by the inner types `inner`, or null where
+// those do not fuse into it.
+StepHandler FindHandler(long type, const long (&inner)[2], double marker, int previousSlot) {
   StepHandler handler = nullptr;
+  const auto choose = [&]<class E, class A0, class A1>() {
+    const auto choices = std::make_integer_sequence<int, kPreviousChoices<E, A0, A1>>{};
+    handler = WithMarker(marker, [&](auto m) { return HandlerAt<E, decltype(m), A0, A1>(previousSlot, choices); });
+  };
   VisitEngineOperation(type, [&]<class E>() {
-    const auto choices = std::make_integer_sequence<unsigned, 1U << E::kInputs>{};
-    handler = WithMarker(marker, [&](auto m) { return EngineHandler<E, decltype(m)>(fromPrevious, choices); });
+    if constexpr (!kFusesOperand<E>) {
+      if (inner[0] == kReadOperand && inner[1] == kReadOperand) choose.template operator()<E, Read, Read>();
+    } else if constexpr (E::kInputs == 1) {
+      if (inner[1] == kReadOperand) {
+        VisitOperandKind(inner[0], [&]<class A0>() { choose.template operator()<E, A0, Read>(); });
+      }
+    } else {
+      VisitOperandKind(inner[0], [&]<class A0>() {
+        VisitOperandKind(inner[1], [&]<class A1>() { choose.template operator()<E, A0, A1>(); });
+      });
+    }
   });
   return handler;
 }
@@ -387,27 +403,30 @@ class PlanBuilder {
       if (node.code == kCallElement) {
         step.run = &CallElement;
         step.element = node.element;
-      } else if (node.fusedAt >= 0) {
-        const Node& inner = m_Nodes[node.operands[node.fusedAt].node];
-        const Source* slots[3] = {node.inputs == 2 ? &node.operands[1 - node.fusedAt] : nullptr, &inner.operands[0],
-                                  &inner.operands[1]};
-        int previousSlot = -1;
-        for (int k = 0; k < 3; ++k) {
-          if (slots[k] == nullptr) continue;
-          step.operands[k] = resolve(*slots[k]);
-          if (slots[k]->kind == Source::Kind::Node && m_Nodes[slots[k]->node].position == runBefore[i]) previousSlot = k;
-        }
-        step.run = FindFusedHandler(node.code, inner.code, m_dMarker, node.fusedAt, previousSlot);
       } else {
-        unsigned fromPrevious = 0;
-        for (int k = 0; k < node.inputs; ++k) {
-          const Source& source = node.operands[k];
-          step.operands[k] = resolve(source);
+        // The slots: each operand, or the two operands of an operand the
+        // step computes itself.
+        int slotCount = 0;
+        int previousSlot = -1;
+        long inner[2] = {kReadOperand, kReadOperand};
+        const auto fill = [&](const Source& source) {
           if (source.kind == Source::Kind::Node && m_Nodes[source.node].position == runBefore[i]) {
-            fromPrevious |= 1U << k;
+            previousSlot = slotCount;
           }
+          step.operands[slotCount++] = resolve(source);
+        };
+        for (int k = 0; k < node.inputs; ++k) {
+          if (!node.Fuses(k)) {
+            fill(node.operands[k]);
+            continue;
+          }
+          const Node& computed = m_Nodes[node.operands[k].node];
+          inner[k] = computed.code;
+          fill(computed.operands[0]);
+          fill(computed.operands[1]);
         }
-        step.run = FindHandler(node.code, m_dMarker, fromPrevious);
+        if (slotCount == 4) previousSlot = -1;
+        step.run = FindHandler(node.code, inner, m_dMarker, previousSlot);
       }
       step.thenCount = static_cast<std::uint16_t>(node.thenCount);
       step.skip = static_cast<std::uint16_t>(node.skip);
@@ -425,7 +444,8 @@ class PlanBuilder {
     int inputs = 0;
     bool pure = true;  // only engine-computed steps below it: skipping it is unobservable
     bool isIf = false;
-    int fusedAt = -1;  // the operand whose operation this node's step computes itself
+    std::uint8_t fused = 0;  // bit k: this node's step computes operand k's operation itself
+    bool Fuses(int k) const { return (fused >> k & 1) != 0; }
     std::uint32_t position = 0;
     std::uint32_t thenCount = 0;
     std::uint32_t skip = 0;
@@ -458,7 +478,7 @@ class PlanBuilder {
       constant = constant && node.operands[k].kind == Source::Kind::Constant;
     }
     if (!constant || node.isIf) {
-      node.fusedAt = OperandToFuse(node);
+      node.fused = OperandsToFuse(node);
       return AddNode(node);
     }
     // Over constants the operation's outcome is fixed: its value, or the
@@ -472,18 +492,24 @@ class PlanBuilder {
     return ComputeConstant(engine.type, values, m_dMarker, result) ? Constant(result) : LiveNoValue();
   }
 
-  // The operand of `node` its step can compute itself (the second before
-  // the first), or -1: an operation that computes no operand itself.
-  int OperandToFuse(const Node& node) const {
-    for (int k = node.inputs - 1; k >= 0 && !node.isIf; --k) {
+  // The operands of `node` whose operations its step can compute itself:
+  // engine operations of two operands that compute none themselves; both
+  // where they can, else the second, else the first.
+  std::uint8_t OperandsToFuse(const Node& node) const {
+    if (node.isIf || node.inputs > 2) return 0;
+    long inner[2] = {kReadOperand, kReadOperand};
+    for (int k = 0; k < node.inputs; ++k) {
       if (node.operands[k].kind != Source::Kind::Node) continue;
-      const Node& inner = m_Nodes[node.operands[k].node];
-      if (inner.code != kCallElement && inner.inputs == 2 && inner.fusedAt < 0 &&
-          FindFusedHandler(node.code, inner.code, m_dMarker, k, -1) != nullptr) {
-        return k;
-      }
+      const Node& operand = m_Nodes[node.operands[k].node];
+      if (operand.code != kCallElement && operand.inputs == 2 && operand.fused == 0) inner[k] = operand.code;
     }
-    return -1;
+    const auto fuses = [&](long first, long second) {
+      return FindHandler(node.code, {first, second}, m_dMarker, -1) != nullptr;
+    };
+    if (inner[0] != kReadOperand && inner[1] != kReadOperand && fuses(inner[0], inner[1])) return 3;
+    if (inner[1] != kReadOperand && fuses(kReadOperand, inner[1])) return 2;
+    if (inner[0] != kReadOperand && fuses(inner[0], kReadOperand)) return 1;
+    return 0;
   }
 
   void Layout(std::uint32_t index) {
@@ -493,7 +519,7 @@ class PlanBuilder {
     };
     if (!node.isIf) {
       for (int k = 0; k < node.inputs; ++k) {
-        if (k != node.fusedAt) {
+        if (!node.Fuses(k)) {
           layoutOperand(node.operands[k]);
         } else {
           // The operand's own operation runs in this step; its operands before it.

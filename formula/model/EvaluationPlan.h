@@ -27,8 +27,8 @@
 //   - A subtree of such operations over constants is computed once.
 //   - A step of an infix arithmetic operation or of a function of one
 //     argument computes an operand that is an arithmetic operation or a
-//     power itself, as that operand's own step would, without a step of its
-//     own (one level deep: a fused operand fuses nothing further).
+//     power (one or both) itself, as that operand's own step would, without
+//     a step of its own; an operand computed so computes none itself.
 //   - An IF computes a branch that holds only engine-computed steps only
 //     when it selects it; any other branch is computed at every sample, as
 //     the tree does.
@@ -65,8 +65,8 @@ struct PlanStep {
   std::uint16_t thenCount;  // IF: the steps after this one that compute its second argument
   std::uint16_t skip;       // IF: all the steps after this one that it runs itself
   union {
-    const double* operands[3];
-    CElement* element;  // the element a kCallElement step calls
+    const double* operands[4];  // the slots its handler reads
+    CElement* element;          // the element a kCallElement step calls
   };
   double value;
 };
