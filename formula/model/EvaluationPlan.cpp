@@ -1,5 +1,6 @@
 #include "formula/model/EvaluationPlan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -110,8 +111,9 @@ using Function2 = Binary<Op, double, 1>;
 
 // A step of an infix arithmetic operation or of a function of one argument
 // may compute an operand itself (or both) where that operand is an
-// arithmetic operation or a power that computes no operand itself: one step
-// less, and the inner value never waits in a cell.
+// arithmetic operation or a power that computes no operand itself, and an
+// IF its condition where that is such a comparison: one step less, and the
+// inner value never waits in a cell.
 template <class E, class... Ops>
 constexpr bool kIsOneOf = (std::is_same_v<E, Infix<Ops>> || ...);
 template <class E>
@@ -120,7 +122,13 @@ constexpr bool kIsArithmetic =
 template <class E>
 constexpr bool kFusesOperand = kIsArithmetic<E> || E::kInputs == 1;
 template <class E>
-constexpr bool kFusesIntoStep = kIsArithmetic<E> || kIsOneOf<E, op::math::Power>;
+struct FusesIntoStep : std::bool_constant<kIsArithmetic<E> || kIsOneOf<E, op::math::Power>> {};
+template <class E>
+constexpr bool kIsComparison = false;
+template <class Compare>
+constexpr bool kIsComparison<Infix<op::TruthOf<Compare>, std::uint16_t>> = true;
+template <class E>
+struct FusesIntoCondition : std::bool_constant<kIsComparison<E>> {};
 
 // IF: condition, then and else from slot 1; never folded, it runs the
 // branches it owns itself (RunIf).
@@ -210,9 +218,10 @@ struct ComputedBy {
 // IF's twin: a condition without value gives none; otherwise the selected
 // argument is computed (when the step runs it itself) and copied unless it
 // has no value.  The condition converts as the bound operator converts it.
-template <class M, int kPrevious>
+template <class M, int kPrevious, class Condition>
 double RunIf(PlanStep& step, double previous, M marker) {
-  const std::uint16_t condition = AsFlag<GreaterThanZero>::Convert(Slot<kPrevious>(step, 0, previous));
+  const double conditionValue = Condition::template Obtain<kPrevious, 0>(step, previous, marker);
+  const std::uint16_t condition = AsFlag<GreaterThanZero>::Convert(conditionValue);
   if (condition == CFormulaWorkspace::m_wNoValueValue) return NoValue();
   PlanStep* const thenBegin = &step + 1;
   PlanStep* const elseBegin = thenBegin + step.thenCount;
@@ -222,7 +231,8 @@ double RunIf(PlanStep& step, double previous, M marker) {
   PlanStep* const begin = takeThen ? thenBegin : elseBegin;
   PlanStep* const end = takeThen ? elseBegin : elseEnd;
   const double selected =
-      begin != end ? RunSteps(begin, end, marker.value) : Slot<kPrevious>(step, takeThen ? 1 : 2, previous);
+      begin != end ? RunSteps(begin, end, marker.value)
+                   : Slot<kPrevious>(step, Condition::kSlots + (takeThen ? 0 : 1), previous);
   return marker.Missing(selected) ? NoValue() : selected;
 }
 
@@ -233,7 +243,7 @@ StepOutcome RunEngineStep(PlanStep* step, double previous, double marker) {
   double value;
   PlanStep* next = step + 1;
   if constexpr (std::is_same_v<E, IfOperation>) {
-    value = RunIf<M, kPrevious>(*step, previous, M{marker});
+    value = RunIf<M, kPrevious, A0>(*step, previous, M{marker});
     next += step->skip;
   } else {
     double in[E::kInputs];
@@ -262,18 +272,18 @@ StepHandler HandlerAt(int previousSlot, std::integer_sequence<int, kChoice...>) 
 }
 
 template <class E, class A0, class A1>
-constexpr int kSlotCount = E::kInputs == 3 ? 3 : A0::kSlots + (E::kInputs == 2 ? A1::kSlots : 0);
+constexpr int kSlotCount = A0::kSlots + (E::kInputs == 3 ? 2 : E::kInputs == 2 ? A1::kSlots : 0);
 
 // A step that computes both operands reads all four slots from their cells.
 template <class E, class A0, class A1>
 constexpr int kPreviousChoices = kSlotCount<E, A0, A1> == 4 ? 1 : kSlotCount<E, A0, A1> + 1;
 
 // Calls visit.template operator()<A>() with A how a step obtains an operand
-// of type `inner`: Read for kReadOperand, ComputedBy for a type that fuses
-// into a step; false for another type.
+// of type `inner`: Read for kReadOperand, ComputedBy for a type that Fuses;
+// false for another type.
 constexpr long kReadOperand = -1;
 
-template <class Visit>
+template <template <class> class Fuses, class Visit>
 bool VisitOperandKind(long inner, Visit&& visit) {
   if (inner == kReadOperand) {
     visit.template operator()<Read>();
@@ -281,7 +291,7 @@ bool VisitOperandKind(long inner, Visit&& visit) {
   }
   bool found = false;
   VisitEngineOperation(inner, [&]<class I>() {
-    if constexpr (kFusesIntoStep<I>) {
+    if constexpr (Fuses<I>::value) {
       visit.template operator()<ComputedBy<I>>();
       found = true;
     }
@@ -299,15 +309,19 @@ StepHandler FindHandler(long type, const long (&inner)[2], double marker, int pr
     handler = WithMarker(marker, [&](auto m) { return HandlerAt<E, decltype(m), A0, A1>(previousSlot, choices); });
   };
   VisitEngineOperation(type, [&]<class E>() {
-    if constexpr (!kFusesOperand<E>) {
+    if constexpr (std::is_same_v<E, IfOperation>) {
+      if (inner[1] == kReadOperand) {
+        VisitOperandKind<FusesIntoCondition>(inner[0], [&]<class A0>() { choose.template operator()<E, A0, Read>(); });
+      }
+    } else if constexpr (!kFusesOperand<E>) {
       if (inner[0] == kReadOperand && inner[1] == kReadOperand) choose.template operator()<E, Read, Read>();
     } else if constexpr (E::kInputs == 1) {
       if (inner[1] == kReadOperand) {
-        VisitOperandKind(inner[0], [&]<class A0>() { choose.template operator()<E, A0, Read>(); });
+        VisitOperandKind<FusesIntoStep>(inner[0], [&]<class A0>() { choose.template operator()<E, A0, Read>(); });
       }
     } else {
-      VisitOperandKind(inner[0], [&]<class A0>() {
-        VisitOperandKind(inner[1], [&]<class A1>() { choose.template operator()<E, A0, A1>(); });
+      VisitOperandKind<FusesIntoStep>(inner[0], [&]<class A0>() {
+        VisitOperandKind<FusesIntoStep>(inner[1], [&]<class A1>() { choose.template operator()<E, A0, A1>(); });
       });
     }
   });
@@ -494,11 +508,11 @@ class PlanBuilder {
 
   // The operands of `node` whose operations its step can compute itself:
   // engine operations of two operands that compute none themselves; both
-  // where they can, else the second, else the first.
+  // where they can, else the second, else the first (an IF's condition
+  // only).
   std::uint8_t OperandsToFuse(const Node& node) const {
-    if (node.isIf || node.inputs > 2) return 0;
     long inner[2] = {kReadOperand, kReadOperand};
-    for (int k = 0; k < node.inputs; ++k) {
+    for (int k = 0; k < std::min(node.inputs, node.isIf ? 1 : 2); ++k) {
       if (node.operands[k].kind != Source::Kind::Node) continue;
       const Node& operand = m_Nodes[node.operands[k].node];
       if (operand.code != kCallElement && operand.inputs == 2 && operand.fused == 0) inner[k] = operand.code;
@@ -512,21 +526,26 @@ class PlanBuilder {
     return 0;
   }
 
+  // Lays out what operand k of `node` needs: its steps or, where the node's
+  // step computes the operand's operation itself, its operands' steps.
+  void LayOutOperandOf(const Node& node, int k) {
+    const Source& source = node.operands[k];
+    if (source.kind != Source::Kind::Node) return;
+    if (!node.Fuses(k)) {
+      Layout(source.node);
+      return;
+    }
+    const Node& inner = m_Nodes[source.node];
+    for (int j = 0; j < inner.inputs; ++j) LayOutOperandOf(inner, j);
+  }
+
   void Layout(std::uint32_t index) {
     Node& node = m_Nodes[index];
     const auto layoutOperand = [this](const Source& source) {
       if (source.kind == Source::Kind::Node) Layout(source.node);
     };
     if (!node.isIf) {
-      for (int k = 0; k < node.inputs; ++k) {
-        if (!node.Fuses(k)) {
-          layoutOperand(node.operands[k]);
-        } else {
-          // The operand's own operation runs in this step; its operands before it.
-          const Node& inner = m_Nodes[node.operands[k].node];
-          for (int j = 0; j < inner.inputs; ++j) layoutOperand(inner.operands[j]);
-        }
-      }
+      for (int k = 0; k < node.inputs; ++k) LayOutOperandOf(node, k);
       Place(index);
       return;
     }
@@ -535,7 +554,7 @@ class PlanBuilder {
     const auto skippable = [this](const Source& source) {
       return source.kind == Source::Kind::Node && m_Nodes[source.node].pure;
     };
-    layoutOperand(node.operands[0]);
+    LayOutOperandOf(node, 0);
     for (int k = 1; k < 3; ++k) {
       if (!skippable(m_Nodes[index].operands[k])) layoutOperand(m_Nodes[index].operands[k]);
     }
