@@ -275,7 +275,7 @@ std::vector<char*> WithDefaultRepetitions(int argc, char** argv) {
   static char repetitions[] = "--benchmark_repetitions=10";
   static char interleaving[] = "--benchmark_enable_random_interleaving=true";
   static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-  static char minTime[] = "--benchmark_min_time=0.05s";
+  static char minTime[] = "--benchmark_min_time=0.05";
   std::vector<char*> args(argv, argv + argc);
   const bool chosen = std::any_of(args.begin(), args.end(), [](const char* arg) {
     return std::string_view(arg).starts_with("--benchmark_repetitions");
