@@ -1,5 +1,6 @@
 #include "formula/model/EvaluationPlan.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <new>

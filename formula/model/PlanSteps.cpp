@@ -1,19 +1,14 @@
 #include "formula/model/PlanSteps.h"
 
-#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
-#include <new>
 #include <optional>
-#include <tuple>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "TavFormulaWorkspace.h"
-#include "formula/operands/Operands.h"
-#include "formula/operands/VariableOperand.h"
 #include "formula/operators/OperatorConversions.h"
 #include "formula/operators/OperatorsCatalogue.h"
 #include "ops/elementwise/Arithmetic.h"
