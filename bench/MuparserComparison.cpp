@@ -262,8 +262,9 @@ class ComparisonReporter final : public benchmark::ConsoleReporter {
 
 // Each benchmark's fastest repetition counts: on a shared machine it is the
 // one least disturbed by others.
-void Register(const std::string& name, void (*run)(benchmark::State&, const FormulaPair*), const FormulaPair* formula) {
-  benchmark::RegisterBenchmark(name.c_str(), run, formula)->ComputeStatistics(RunTimes::kMin, [](const std::vector<double>& v) {
+template <class... Args>
+void Register(const std::string& name, void (*run)(benchmark::State&, Args...), Args... args) {
+  benchmark::RegisterBenchmark(name.c_str(), run, args...)->ComputeStatistics(RunTimes::kMin, [](const std::vector<double>& v) {
     return *std::min_element(v.begin(), v.end());
   });
 }
@@ -294,10 +295,8 @@ int main(int argc, char** argv) {
     Register("engine_parse/" + name, BM_EngineParse, &formula);
     Register("muparser_parse/" + name, BM_MuparserParse, &formula);
   }
-  Register("engine/round_robin", [](benchmark::State& state, const FormulaPair*) { BM_EngineRoundRobin(state); },
-           nullptr);
-  Register("muparser/round_robin", [](benchmark::State& state, const FormulaPair*) { BM_MuparserRoundRobin(state); },
-           nullptr);
+  Register("engine/round_robin", BM_EngineRoundRobin);
+  Register("muparser/round_robin", BM_MuparserRoundRobin);
 
   std::vector<char*> args = WithDefaultRepetitions(argc, argv);
   int count = static_cast<int>(args.size());

@@ -21,12 +21,10 @@ class RunTimes {
   // `scale` divides each time (a run over many formulas reports each one's share).
   void Collect(const std::vector<Run>& runs, double (*scale)(const std::string& name) = nullptr) {
     for (const Run& run : runs) {
-      const bool aggregate = run.run_type == Run::RT_Aggregate;
-      const bool min = aggregate && run.aggregate_name == kMin;
-      const bool median = aggregate && run.aggregate_name == "median";
-      if (run.error_occurred || (!aggregate && run.run_type != Run::RT_Iteration) || (aggregate && !min && !median)) {
-        continue;
-      }
+      const bool iteration = run.run_type == Run::RT_Iteration;
+      const bool min = !iteration && run.aggregate_name == kMin;
+      const bool median = !iteration && run.aggregate_name == "median";
+      if (run.error_occurred || !(iteration || min || median)) continue;
       const std::string& name = run.run_name.function_name;
       if (median && m_FromMin.contains(name)) continue;
       if (min) m_FromMin.insert(name);

@@ -58,8 +58,8 @@ struct StepOutcome {
 using StepHandler = StepOutcome (*)(PlanStep* step, double previous, double marker);
 
 // One step of a plan: an operation the engine computes, its handler chosen
-// by its type and by which operands come from the step before, or an
-// element it calls.
+// by its type, by the operands it computes itself and by the slot the step
+// before feeds, or an element it calls.
 struct PlanStep {
   StepHandler run;
   std::uint16_t thenCount;  // IF: the steps after this one that compute its second argument
@@ -92,18 +92,17 @@ class CEvaluationPlan {
   static void operator delete(void* block) { ::operator delete(block); }
 
   double Run() {
-    const double last = RunSteps(Steps(), Steps() + m_nSteps, m_dMarker);
-    return m_bResultIsLast ? last : *m_pResult;
+    RunSteps(Steps(), Steps() + m_nSteps, m_dMarker);
+    return *m_pResult;
   }
 
  private:
   CEvaluationPlan(std::uint32_t stepCount, double marker)
-      : m_nSteps(stepCount), m_bResultIsLast(false), m_pResult(nullptr), m_dMarker(marker) {}
+      : m_nSteps(stepCount), m_pResult(nullptr), m_dMarker(marker) {}
 
   PlanStep* Steps() { return reinterpret_cast<PlanStep*>(this + 1); }
 
   std::uint32_t m_nSteps;
-  bool m_bResultIsLast;  // the result is the last step's value, else the cell m_pResult
   const double* m_pResult;
   double m_dMarker;
 };
