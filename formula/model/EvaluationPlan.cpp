@@ -5,6 +5,8 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "TavFormulaWorkspace.h"
@@ -56,11 +58,11 @@ class PlanBuilder {
   std::uint32_t ConstantCount() const { return m_nConstants; }
 
   // Writes the laid-out steps and the constants and resolves every source;
-  // the result's cell.
-  const double* Finish(const Source& result, PlanStep* steps, double* constants) {
+  // the result's cell, and whether the result is the last step run.
+  std::pair<const double*, bool> Finish(const Source& result, PlanStep* steps, double* constants) {
     const std::uint32_t stepCount = static_cast<std::uint32_t>(m_Order.size());
     std::vector<std::uint32_t> runBefore(stepCount, kNone);
-    MarkRunBefore(0, stepCount, runBefore);
+    const std::uint32_t last = MarkRunBefore(0, stepCount, runBefore);
     std::uint32_t nextConstant = 0;
     auto resolve = [&](const Source& source) -> const double* {
       switch (source.kind) {
@@ -107,7 +109,8 @@ class PlanBuilder {
       step.skip = static_cast<std::uint16_t>(node.skip);
       step.value = 0.0;
     }
-    return resolve(result);
+    const bool resultIsLast = result.kind == Source::Kind::Node && m_Nodes[result.node].position == last;
+    return {resolve(result), resultIsLast};
   }
 
  private:
@@ -230,8 +233,8 @@ class PlanBuilder {
 
   // Records for each laid-out step from `begin` to `end` the step run just
   // before it in the same loop (kNone for a loop's first), as RunSteps runs
-  // them.
-  void MarkRunBefore(std::uint32_t begin, std::uint32_t end, std::vector<std::uint32_t>& runBefore) const {
+  // them; the last step of the loop.
+  std::uint32_t MarkRunBefore(std::uint32_t begin, std::uint32_t end, std::vector<std::uint32_t>& runBefore) const {
     std::uint32_t previous = kNone;
     for (std::uint32_t i = begin; i < end; i += 1 + m_Nodes[m_Order[i]].skip) {
       runBefore[i] = previous;
@@ -240,6 +243,7 @@ class PlanBuilder {
       MarkRunBefore(i + 1, i + 1 + node.thenCount, runBefore);
       MarkRunBefore(i + 1 + node.thenCount, i + 1 + node.skip, runBefore);
     }
+    return previous;
   }
 
   void Place(std::uint32_t index) {
@@ -266,7 +270,7 @@ std::unique_ptr<CEvaluationPlan> CEvaluationPlan::Build(CElement& start) {
   std::unique_ptr<CEvaluationPlan> plan(new (block) CEvaluationPlan(stepCount, marker));
   PlanStep* const steps = plan->Steps();
   double* const constants = reinterpret_cast<double*>(steps + stepCount);
-  plan->m_pResult = builder.Finish(result, steps, constants);
+  std::tie(plan->m_pResult, plan->m_bResultIsLast) = builder.Finish(result, steps, constants);
   return plan;
 }
 

@@ -92,17 +92,18 @@ class CEvaluationPlan {
   static void operator delete(void* block) { ::operator delete(block); }
 
   double Run() {
-    RunSteps(Steps(), Steps() + m_nSteps, m_dMarker);
-    return *m_pResult;
+    const double last = RunSteps(Steps(), Steps() + m_nSteps, m_dMarker);
+    return m_bResultIsLast ? last : *m_pResult;
   }
 
  private:
   CEvaluationPlan(std::uint32_t stepCount, double marker)
-      : m_nSteps(stepCount), m_pResult(nullptr), m_dMarker(marker) {}
+      : m_nSteps(stepCount), m_bResultIsLast(false), m_pResult(nullptr), m_dMarker(marker) {}
 
   PlanStep* Steps() { return reinterpret_cast<PlanStep*>(this + 1); }
 
   std::uint32_t m_nSteps;
+  bool m_bResultIsLast;  // the result is the last step's value, else the cell m_pResult
   const double* m_pResult;
   double m_dMarker;
 };
