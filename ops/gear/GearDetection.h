@@ -26,9 +26,8 @@
 // an entry equal to one the table already holds is not added again.  The
 // file is read in blocks of records and the held entries are found through
 // an index, so Initialize takes time in proportion to the file's size and
-// the table's.  True
-// when the file was read, even without entries.  The table only grows;
-// Reset keeps it and the tolerance.
+// the table's.  True when the file was read, even without entries.  The
+// table only grows; Reset keeps it and the tolerance.
 //
 // The holders, markers and no-value test are those of the ternary base.
 #pragma once
