@@ -1,6 +1,13 @@
 // Cost of one Execute of an operation through the exported functions,
 // beside the same computation written natively.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "TavOperation.h"
 
@@ -28,5 +35,54 @@ void BM_PlusNative(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlusNative);
+
+}  // namespace
+
+// ---- Gear detection: reading its table. ----
+namespace {
+
+// A gear table file of `entries` distinct 80-byte records, in a temporary
+// folder of its own that dies with the object.
+class GearTableFile {
+ public:
+  explicit GearTableFile(std::int64_t entries) {
+    std::string folder = (std::filesystem::temp_directory_path() / "gear-bench-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) return;
+    m_Folder = folder;
+    std::ofstream file(Path(), std::ios::binary);
+    for (std::int64_t i = 0; i < entries; ++i) {
+      char record[80] = {};
+      std::snprintf(record, sizeof record, "%.5f =%d", 1.0 + static_cast<double>(i) * 1e-5,
+                    static_cast<int>(i % 100));
+      file.write(record, sizeof record);
+    }
+  }
+  ~GearTableFile() {
+    if (!m_Folder.empty()) std::filesystem::remove_all(m_Folder);
+  }
+  GearTableFile(const GearTableFile&) = delete;
+  GearTableFile& operator=(const GearTableFile&) = delete;
+
+  std::string Path() const { return (m_Folder / "gears").string(); }
+
+ private:
+  std::filesystem::path m_Folder;
+};
+
+void BM_GearInitialize(benchmark::State& state) {
+  const GearTableFile table(state.range(0));
+  const std::string path = table.Path();
+  std::int8_t gear = 0;
+  std::uint16_t gate = 1, divisor = 1, dividend = 1;
+  std::int8_t* pGear = &gear;
+  std::uint16_t *pGate = &gate, *pDivisor = &divisor, *pDividend = &dividend;
+  for (auto _ : state) {
+    OperationHandle h = Create(0, "Gangermittlung", "bWWW", &pGear, &pGate, &pDivisor, &pDividend);
+    if (!Initialize(h, "dp", 1e-6, path.c_str())) state.SkipWithError("the table was not read");
+    Dispose(h);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_GearInitialize)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

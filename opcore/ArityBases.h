@@ -2,8 +2,10 @@
 // no-value markers captured at construction and the default no-value test.
 //
 // Every holder address is followed anew at each call, so the caller may
-// re-point a holder between samples.  An operand whose holder is null at
-// construction has no marker, for ever.  The default CheckNoValue tests the
+// re-point a holder between samples.  The result holder must point at a
+// cell at construction, for its marker is read there (Create refuses one
+// that does not); an operand whose holder is null then has no marker, for
+// ever.  The default CheckNoValue tests the
 // operands in order, stops at the first without value (a later holder is
 // not read), writes the result's marker and returns false.  The accessors
 // Operand...IsNoValue tell whether an operand has no value now, for the

@@ -92,6 +92,7 @@ struct Outcome {
   DataType second = DataType::Unknown;
   std::int32_t level = 0;
   const char* format = nullptr;
+  std::size_t outputs = 1;  // the first holders, of result cells
 
   static Outcome Build(const Builder& b, DataType first, DataType second = DataType::Unknown) {
     return {Kind::Build, &b, first, second};
@@ -158,20 +159,21 @@ bool IsStatisticsPattern(const Signature& s) { return AllOperandsAre(s, s.result
 struct SpecialOperation {
   std::size_t count;           // the operand count it accepts,
   std::size_t otherCount;      // and a second one (or the same again)
+  std::size_t outputs;         // holders of result cells, first in the signature
   bool (*matches)(const Signature&);
   const BuildPoint* point;       // for `count`
   const BuildPoint* otherPoint;  // for `otherCount`
 };
 
 const SpecialOperation kSpecialOperations[] = {
-    {3, 3, IsGearPattern, &kBuildGearDetection, &kBuildGearDetection},
-    {2, 3, IsLimitPattern, &kBuildUpperLimit, &kBuildUpperLimit2},
-    {2, 3, IsLimitPattern, &kBuildLowerLimit, &kBuildLowerLimit2},
-    {1, 1, IsFloatPair, &kBuildLinea, &kBuildLinea},
-    {1, 1, IsFloatPair, &kBuildVLinea, &kBuildVLinea},
-    {8, 8, IsExtract8Pattern, &kBuildExtract8Bits, &kBuildExtract8Bits},
-    {16, 16, IsExtract16Pattern, &kBuildExtract16Bits, &kBuildExtract16Bits},
-    {3, 3, IsStatisticsPattern, &kBuildStatistics, &kBuildStatistics},
+    {3, 3, 1, IsGearPattern, &kBuildGearDetection, &kBuildGearDetection},
+    {2, 3, 1, IsLimitPattern, &kBuildUpperLimit, &kBuildUpperLimit2},
+    {2, 3, 1, IsLimitPattern, &kBuildLowerLimit, &kBuildLowerLimit2},
+    {1, 1, 1, IsFloatPair, &kBuildLinea, &kBuildLinea},
+    {1, 1, 1, IsFloatPair, &kBuildVLinea, &kBuildVLinea},
+    {8, 8, 8, IsExtract8Pattern, &kBuildExtract8Bits, &kBuildExtract8Bits},
+    {16, 16, 16, IsExtract16Pattern, &kBuildExtract16Bits, &kBuildExtract16Bits},
+    {3, 3, 3, IsStatisticsPattern, &kBuildStatistics, &kBuildStatistics},
 };
 
 const SpecialOperation* FindSpecial(const char* name) {
@@ -192,7 +194,9 @@ Outcome DecideSpecial(const SpecialOperation& special, const Signature& s) {
   }
   const BuildPoint& b = n == special.count ? *special.point : *special.otherPoint;
   // Keyed by the value type (the last operand's); fixed classes ignore it.
-  return Outcome::Build(b, s.Operand(n));
+  Outcome build = Outcome::Build(b, s.Operand(n));
+  build.outputs = special.outputs;
+  return build;
 }
 
 // ---- Ordinary operations, by operand count. ----
@@ -338,6 +342,14 @@ Outcome Decide(const char* name, const Signature& s) {
   }
 }
 
+// Whether each of the first `count` holders, all of the result's type, points
+// at a cell: the operation reads its marker there while it is constructed.
+bool ResultHoldersPointAtCells(DataType result, void* const* holders, std::size_t count) {
+  return DispatchType<bool>(AllTypes{}, result, [&]<class T>() {
+    return std::none_of(holders, holders + count, [](void* holder) { return *static_cast<T**>(holder) == nullptr; });
+  });
+}
+
 }  // namespace
 
 COperation* CreateOperation(std::uint8_t nvMode, const char* opName, const char* typeSig,
@@ -358,6 +370,7 @@ COperation* CreateOperation(std::uint8_t nvMode, const char* opName, const char*
       std::array<void*, kMaxHolders> holders{};
       for (std::size_t i = 0; i < length; ++i) holders[i] = va_arg(holderArgs, void*);
       if (std::find(holders.begin(), holders.begin() + length, nullptr) != holders.begin() + length) return nullptr;
+      if (!ResultHoldersPointAtCells(signature.result, holders.data(), outcome.outputs)) return nullptr;
       return outcome.builder->build(outcome.first, outcome.second, nvMode != 0, holders.data());
     }
     case Outcome::Kind::Report: ReportMessage(outcome.level, outcome.format); break;

@@ -5,10 +5,12 @@
 // operand count, the data-type relations and the name), reads exactly as many
 // holder addresses as that class takes and constructs it.  Otherwise it
 // returns nullptr after at most one message through ReportMessage; a null
-// name, signature or holder address, four or more operands with an ordinary
-// name, and "If" in its three-operand pattern with an invalid result type
-// return nullptr silently.  (A holder address may not be null; the holder it
-// points at may, for an operand without no-value marker.)  Exceptions of the allocation pass through.
+// name, signature or holder address, a result holder that points at no cell
+// (any output's, for the operations with several), four or more operands
+// with an ordinary name, and "If" in its three-operand pattern with an
+// invalid result type return nullptr silently: no message text tells of a
+// missing cell.  An operand holder may point nowhere: that operand has no
+// no-value marker.  Exceptions of the allocation pass through.
 #pragma once
 
 #include <cstdarg>

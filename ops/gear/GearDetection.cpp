@@ -7,15 +7,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "opcore/Conversions.h"
 #include "opcore/Parameters.h"
@@ -24,7 +25,8 @@ namespace Tarvano::Operation {
 namespace {
 
 constexpr std::size_t kRecordSize = 80;
-using Record = std::array<char, kRecordSize>;
+constexpr std::size_t kRecordsPerRead = 1024;  // 80 KiB a read call
+using Record = std::span<const char, kRecordSize>;
 
 // Numbers in the file are read as the C locale writes them.
 locale_t CLocale() {
@@ -40,7 +42,7 @@ SInt8 GearOf(const std::string& text) {
   return static_cast<SInt8>(static_cast<UInt8>(saturated & 0xFF));
 }
 
-std::optional<GearRatioEntry> EntryOf(const Record& record) {
+std::optional<GearRatioEntry> EntryOf(Record record) {
   const std::string_view text(record.data(), strnlen(record.data(), record.size()));
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) return std::nullopt;
@@ -64,19 +66,18 @@ class ReadOnlyFile {
     return m_fd >= 0 && fstat(m_fd, &status) == 0 && S_ISREG(status.st_mode);
   }
 
-  enum class Outcome { Record, End, Error };
-
-  // The next whole record; End also for a shorter tail.
-  Outcome Read(Record& record) {
+  // Fills `buffer` from the file: the bytes read, fewer only at its end, or
+  // nullopt on a read error.
+  std::optional<std::size_t> Fill(std::span<char> buffer) {
     std::size_t filled = 0;
-    while (filled < record.size()) {
-      const ssize_t n = read(m_fd, record.data() + filled, record.size() - filled);
+    while (filled < buffer.size()) {
+      const ssize_t n = read(m_fd, buffer.data() + filled, buffer.size() - filled);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return Outcome::Error;
-      if (n == 0) return Outcome::End;
+      if (n < 0) return std::nullopt;
+      if (n == 0) break;
       filled += static_cast<std::size_t>(n);
     }
-    return Outcome::Record;
+    return filled;
   }
 
  private:
@@ -90,20 +91,35 @@ std::optional<std::vector<GearRatioEntry>> ReadGearTable(const char* path) {
   ReadOnlyFile file(path);
   if (!file.IsRegular()) return std::nullopt;
   std::vector<GearRatioEntry> entries;
-  Record record;
+  std::vector<char> buffer(kRecordsPerRead * kRecordSize);
   for (;;) {
-    switch (file.Read(record)) {
-      case ReadOnlyFile::Outcome::Record:
-        if (const std::optional<GearRatioEntry> entry = EntryOf(record)) entries.push_back(*entry);
-        break;
-      case ReadOnlyFile::Outcome::End: return entries;
-      case ReadOnlyFile::Outcome::Error: return std::nullopt;
+    const std::optional<std::size_t> filled = file.Fill(buffer);
+    if (!filled) return std::nullopt;
+    // Whole records only: a shorter tail can only be the file's last bytes.
+    for (std::size_t at = 0; at + kRecordSize <= *filled; at += kRecordSize) {
+      if (const std::optional<GearRatioEntry> entry = EntryOf(Record(&buffer[at], kRecordSize))) {
+        entries.push_back(*entry);
+      }
     }
+    if (*filled < buffer.size()) return entries;
   }
 }
 
-bool SameEntry(const GearRatioEntry& a, const GearRatioEntry& b) {
-  return std::bit_cast<std::uint32_t>(a.ratio) == std::bit_cast<std::uint32_t>(b.ratio) && a.gear == b.gear;
+// An entry's ratio bits and gear: equal keys, equal entries.
+std::uint64_t KeyOf(const GearRatioEntry& entry) {
+  return std::uint64_t{std::bit_cast<std::uint32_t>(entry.ratio)} << 8 | std::bit_cast<std::uint8_t>(entry.gear);
+}
+
+// Appends the entries the table does not hold yet, in their order, looking
+// each up in an index of the held ones: the time grows with the number of
+// entries, not with its square.
+void AppendDistinct(std::vector<GearRatioEntry>& table, const std::vector<GearRatioEntry>& entries) {
+  std::unordered_set<std::uint64_t> held;
+  held.reserve(table.size() + entries.size());
+  for (const GearRatioEntry& entry : table) held.insert(KeyOf(entry));
+  for (const GearRatioEntry& entry : entries) {
+    if (held.insert(KeyOf(entry)).second) table.push_back(entry);
+  }
 }
 
 }  // namespace
@@ -129,10 +145,7 @@ bool CGangermittlung::Initialize(const char* paramTypes, va_list args) {
   if (path == nullptr) return false;
   const std::optional<std::vector<GearRatioEntry>> entries = ReadGearTable(path);
   if (!entries) return false;
-  for (const GearRatioEntry& entry : *entries) {
-    const auto same = [&](const GearRatioEntry& held) { return SameEntry(held, entry); };
-    if (std::none_of(m_GearTable.begin(), m_GearTable.end(), same)) m_GearTable.push_back(entry);
-  }
+  AppendDistinct(m_GearTable, *entries);
   return true;
 }
 

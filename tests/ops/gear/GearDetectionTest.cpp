@@ -2,8 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -169,6 +171,39 @@ TEST_F(GearDetection, TablesAccumulateAndTheToleranceFollowsEachCall) {
   Reset(gear->Handle());
   ASSERT_TRUE(Load(*gear, 0.5, File("empty", "")));
   EXPECT_EQ(GearAt(*gear, 1, 3), 3);  // Reset and an empty file keep the table
+}
+
+// Tables longer than one read of the file (1024 records): ratios k / 4 with
+// gear k % 127, for k = 1 ... 2600, then a 40-byte tail.  The duplicate-heavy
+// table holds each record again, once more spelt otherwise ("650" and
+// "650.000000"), an earlier record again, and an entry of the same ratio with
+// another gear; the first match wins, so both give the same gears.
+TEST_F(GearDetection, DuplicateHeavyAndDistinctTablesMatchAlike) {
+  constexpr int kRatios = 2600;
+  const auto entry = [](const char* ratioFormat, int k, int gear) {
+    char text[48];
+    std::snprintf(text, sizeof text, ratioFormat, k / 4.0, gear);
+    return std::string(text);
+  };
+  std::string distinct;
+  std::string duplicated;
+  for (int k = 1; k <= kRatios; ++k) {
+    const std::string first = entry("%f =%d", k, k % 127);
+    const int earlier = std::max(k - 1, 1);
+    distinct += Record(first);
+    duplicated += Records({first, entry("%g =%d", k, k % 127), first, entry("%f =%d", earlier, earlier % 127),
+                           entry("%f =%d", k, k % 127 + 1)});
+  }
+  const std::string tail(40, '\0');
+  for (const std::string& bytes : {distinct + tail, duplicated + tail}) {
+    SCOPED_TRACE(bytes.size() / 80);
+    auto gear = Make();
+    ASSERT_TRUE(Load(*gear, 0.125, File("t", bytes)));
+    for (int k = 1; k <= kRatios; ++k) {
+      ASSERT_EQ(GearAt(*gear, 4, static_cast<std::uint16_t>(k)), k % 127) << k;
+      ASSERT_EQ(GearAt(*gear, 8, static_cast<std::uint16_t>(2 * k + 1)), std::nullopt) << k;  // between windows
+    }
+  }
 }
 
 TEST_F(GearDetection, NoWindowForToleranceZeroNegativeOrNaN) {
