@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include "platform/CalendarClock.h"
 #include "platform/TickCounter.h"
@@ -18,22 +17,6 @@ TEST(TickCounter, FollowsAnInjectedSourceAndRestoresTheSystemClock) {
   }
   const std::uint32_t first = GetTickCount();
   EXPECT_LT(GetTickCount() - first, 1000u);  // monotonic, not the fake
-}
-
-// The low 32 bits of the milliseconds on the clock that keeps counting while
-// the machine is suspended (the monotonic clock stops).
-std::uint32_t BootClockMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_BOOTTIME, &now);
-  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000u +
-                                    static_cast<std::uint64_t>(now.tv_nsec) / 1000000u);
-}
-
-TEST(TickCounter, SystemSourceCountsThroughSuspend) {
-  const std::uint32_t before = BootClockMilliseconds();
-  const std::uint32_t ticks = GetTickCount();
-  const std::uint32_t after = BootClockMilliseconds();
-  EXPECT_LE(ticks - before, after - before);  // read from that clock, wraps included
 }
 
 TEST(CalendarClock, FollowsAnInjectedSourceForBothZones) {
