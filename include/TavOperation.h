@@ -29,10 +29,12 @@
 //
 // Errors are results: Create() returns nullptr (after at most one message
 // through the message callback), the other functions return false.  A null
-// name, type signature or holder address makes Create() return nullptr; a
-// null handle gives false, except for Reset() and Dispose() (true); a null
-// paramTypes passes no parameter.  No
-// function catches exceptions: a failed allocation raises std::bad_alloc.
+// name, type signature or holder address, or a result holder that points at
+// no cell, makes Create() return nullptr (an operand holder may point
+// nowhere: that operand has no no-value marker); a null handle gives false,
+// except for Reset() and Dispose() (true); a null paramTypes passes no
+// parameter.  No function catches exceptions: a failed allocation raises
+// std::bad_alloc.
 // The library starts no thread and takes no lock: call it from one thread at
 // a time per operation.
 #pragma once
