@@ -26,6 +26,7 @@
 // engine from one thread at a time.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "TavOperation.h"  // TAV_STDCALL
@@ -84,6 +85,18 @@ inline constexpr long kCreateFailed = Code(0xE2000009);
 inline constexpr long kInitFailed = Code(0xE200000A);
 
 }  // namespace Tarvano::Formula::Result
+
+namespace Tarvano::Formula {
+
+// The double no-value from the library's load on, until a host changes it
+// (ChangeNoValueValueOfWorkspace): a quiet NaN, bit pattern 0x7FFFFFFFFFFFFFFF.
+// A host writes this value, not just any NaN, into a variable cell that has
+// no value for a sample: the engine compares all eight bytes, so an operator
+// that converts its argument to an integer (AND, the condition of IF, the bit
+// operators, COUNT, ...) takes another NaN for an ordinary value.
+inline constexpr double kDefaultNoValue = std::bit_cast<double>(std::uint64_t{0x7FFFFFFFFFFFFFFF});
+
+}  // namespace Tarvano::Formula
 
 // What GetElementTypeOfFormula answers.
 namespace Tarvano::Formula::ElementType {
