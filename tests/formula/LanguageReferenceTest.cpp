@@ -13,6 +13,7 @@
 // without documentation fails here.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
