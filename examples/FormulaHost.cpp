@@ -1,10 +1,12 @@
 // A small host of the formula engine: reads measured channels from a CSV
-// file (a time column in seconds, then one column per channel; an empty cell
-// has no value), calculates one channel per formula text sample by sample and
-// writes them as CSV to standard output: the time, then one column per
-// formula, headed by its text.  A formula text the engine refuses is reported
-// on standard error with the meaning of its result code and its error
-// position, and left out.
+// file (a time column in seconds, then one column per channel), calculates
+// one channel per formula text sample by sample and writes them as CSV to
+// standard output: the time, then one column per formula, headed by its
+// text.  An empty cell has no value: its variable holds the engine's
+// no-value, which this host leaves at its default (kDefaultNoValue), and a
+// formula without value gives an empty cell.  A formula text the engine
+// refuses is reported on standard error with the meaning of its result code
+// and its error position, and left out.
 //
 //   formula_host channels.csv '"speed"*3.6' 'IF("rpm">3000;1;0)'
 //
@@ -52,7 +54,9 @@ bool ReadChannels(const char* path, Channels& channels) {
     const std::vector<std::string> fields = SplitFields(line);
     if (fields.size() != header.size() || fields[0].empty()) return false;
     std::vector<double> row;
-    for (const std::string& field : fields) row.push_back(field.empty() ? std::nan("") : std::atof(field.c_str()));
+    for (const std::string& field : fields) {
+      row.push_back(field.empty() ? Tarvano::Formula::kDefaultNoValue : std::atof(field.c_str()));
+    }
     channels.rows.push_back(row);
   }
   return !channels.rows.empty();
@@ -170,7 +174,7 @@ int main(int argc, char** argv) {
       double value = 0.0;
       CalculateFormula(formula, &value);
       if (std::isnan(value)) {
-        std::printf(",");  // no value
+        std::printf(",");  // no value, or another NaN (ANGLE(0;0) gives one)
       } else {
         std::printf(",%g", value);
       }

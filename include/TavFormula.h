@@ -85,6 +85,20 @@ inline constexpr long kInitFailed = Code(0xE200000A);
 
 }  // namespace Tarvano::Formula::Result
 
+namespace Tarvano::Formula {
+
+// The double no-value from the library's load on, until a host changes it
+// (ChangeNoValueValueOfWorkspace): a quiet NaN, bit pattern 0x7FFFFFFFFFFFFFFF.
+// A host writes this value, not just any NaN, into a variable cell that has
+// no value for a sample: the engine compares all eight bytes, so an operator
+// that converts its argument to an integer (AND, the condition of IF, the bit
+// operators, COUNT, ...) takes another NaN for an ordinary value.  (The
+// compilers' bit cast, which std::bit_cast is made of, keeps this header
+// usable from C++17.)
+inline constexpr double kDefaultNoValue = __builtin_bit_cast(double, std::uint64_t{0x7FFFFFFFFFFFFFFF});
+
+}  // namespace Tarvano::Formula
+
 // What GetElementTypeOfFormula answers.
 namespace Tarvano::Formula::ElementType {
 
@@ -109,8 +123,9 @@ TAV_FORMULA_API long TAV_STDCALL AddWorkspace(long* workspace);
 TAV_FORMULA_API long TAV_STDCALL DeleteWorkspace(long workspace);
 
 // Settings.  The separators of the formula language and the double no-value
-// are process-wide and reach every later parse; ChangeNoValueValueOfWorkspace
-// needs a valid handle but changes the value for every workspace.
+// (kDefaultNoValue until changed) are process-wide and reach every later
+// parse; ChangeNoValueValueOfWorkspace needs a valid handle but changes the
+// value for every workspace.
 TAV_FORMULA_API long TAV_STDCALL ChangeDecimalSeparator(wchar_t separator);
 TAV_FORMULA_API long TAV_STDCALL ChangeThousandsSeparator(wchar_t separator);
 TAV_FORMULA_API long TAV_STDCALL ChangeNoValueValueOfWorkspace(long workspace, double noValue);
@@ -163,8 +178,12 @@ TAV_FORMULA_API long TAV_STDCALL DeleteFormula(long formula);
 // `errorPosition` (optional) receives 0xFFFF, or for a refused token its
 // first character, for a token that may not follow its neighbour the
 // character after it, for an argument error the element index of the start
-// element.  Limits: 65535 characters, 65535 elements counting the brackets
-// the parser adds, nesting 1000 deep (kTooManyElements).
+// element; a refused handle or null text leaves it unwritten.  Limits
+// (kTooManyElements): 65535 characters, 65535 elements counting the
+// brackets the parser adds, 1001 levels of brackets counting the pair
+// around the whole formula and those the parser adds (the text's own
+// brackets nest 1000 deep at most, a chain of one rank has 1002 terms at
+// most).
 TAV_FORMULA_API long TAV_STDCALL ParseFormula(long formula, long workspace, const wchar_t* text,
                                              unsigned short* errorPosition);
 // Loads the libraries of the formula's external operations; call it before

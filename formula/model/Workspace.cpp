@@ -1,4 +1,3 @@
-#include <bit>
 #include <clocale>
 #include <cstdint>
 #include <cwchar>
@@ -18,7 +17,7 @@
 namespace Tarvano::Formula {
 
 // The engine-wide settings, from the library's load on.
-double CFormulaWorkspace::m_dNoValueValue = std::bit_cast<double>(std::uint64_t{0x7FFFFFFFFFFFFFFF});
+double CFormulaWorkspace::m_dNoValueValue = kDefaultNoValue;
 const std::uint16_t CFormulaWorkspace::m_wNoValueValue = 0xFFFF;
 const std::uint32_t CFormulaWorkspace::m_dwNoValueValue = 0xFFFFFFFF;
 const std::int64_t CFormulaWorkspace::m_sqwNoValueValue = 0x7FFFFFFFFFFFFFFF;

@@ -2,16 +2,22 @@
 // and every result code of the engine appears on it, and every example it
 // shows parses and calculates, sample by sample, to the values it states.
 //
-// The page's example tables (the layout is explained on the page itself):
+// The page's example tables (the layout is explained on the page itself),
+// each also with a first column "host settings":
 //   | formula | variables | time stamps | results |      samples of a formula
 //   | formula | variables | code | position |            refused formulas
-// The keywords and codes are read from the engine's own sources, so a new
-// keyword or code without documentation fails here.
+// Besides, the table of every keyword states what a call with one argument
+// too few and with one too many gives, and the table of limits the sizes a
+// parse accepts; both are checked against the engine.  The keywords and
+// codes are read from the engine's own sources, so a new keyword or code
+// without documentation fails here.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -28,6 +34,8 @@ namespace Tarvano::Formula {
 namespace {
 
 using Testing::Bits;
+
+constexpr unsigned short kNoPosition = 0xFFFF;
 
 std::string SourcePath(const std::string& relative) {
   const char* root = std::getenv("TAV_SOURCE_DIR");
@@ -69,6 +77,8 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
+std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
 // The texts of the page's code spans.
 std::set<std::string> CodeSpans() {
   std::set<std::string> spans;
@@ -100,11 +110,42 @@ std::vector<std::vector<std::string>> TableRows(const std::string& header) {
   return rows;
 }
 
+std::string Join(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
+// An example row: its host settings (empty for the defaults), formula,
+// variables and the two last cells, from the tables with and without the
+// settings column.
+struct ExampleRow {
+  std::string settings;
+  std::string formula;
+  std::string variables;
+  std::string third;
+  std::string fourth;
+};
+
+std::vector<ExampleRow> ExampleRows(const std::string& lastColumns) {
+  std::vector<ExampleRow> examples;
+  for (const bool withSettings : {false, true}) {
+    const std::string header = std::string(withSettings ? "| host settings " : "") + "| formula | variables | " +
+                               lastColumns + " |";
+    for (std::vector<std::string> cells : TableRows(header)) {
+      EXPECT_EQ(cells.size(), withSettings ? 5u : 4u) << Join(cells);
+      if (!withSettings) cells.insert(cells.begin(), std::string());
+      cells.resize(5);
+      examples.push_back({cells[0], cells[1], cells[2], cells[3], cells[4]});
+    }
+  }
+  return examples;
+}
+
 // The formula of a cell: its code span.
 std::wstring FormulaOf(const std::string& cell) {
   EXPECT_TRUE(cell.size() >= 2 && cell.front() == '`' && cell.back() == '`') << cell;
-  const std::string text = cell.size() >= 2 ? cell.substr(1, cell.size() - 2) : cell;
-  return std::wstring(text.begin(), text.end());
+  return Wide(cell.size() >= 2 ? cell.substr(1, cell.size() - 2) : cell);
 }
 
 double NumberOf(const std::string& word) {
@@ -114,27 +155,46 @@ double NumberOf(const std::string& word) {
   return value;
 }
 
-// A value of the page: a number or "nv".
+bool IsNoValue(double value) { return Bits(value) == Bits(CFormulaWorkspace::m_dNoValueValue); }
+
+// A value of the page: a number, "inf", "-inf", "nan" (a NaN that is not the
+// no-value) or "nv".
 std::optional<double> ValueOf(const std::string& word) {
   if (word == "nv") return std::nullopt;
   return NumberOf(word);
 }
 
-// The page's number stands for the value rounded to the decimals it shows.
+// The page's number stands for the value rounded to the digits it shows.
 bool Matches(double actual, const std::string& expected) {
-  if (expected == "nv") return Bits(actual) == Bits(CFormulaWorkspace::m_dNoValueValue);
+  if (expected == "nv") return IsNoValue(actual);
+  if (expected == "nan") return std::isnan(actual) && !IsNoValue(actual);
   if (std::isnan(actual)) return false;
-  const auto point = expected.find('.');
-  const int decimals = point == std::string::npos ? 0 : static_cast<int>(expected.size() - point - 1);
-  return std::fabs(actual - NumberOf(expected)) <= 0.5 * std::pow(10.0, -decimals) + 1e-12;
+  const double value = NumberOf(expected);
+  if (!std::isfinite(value)) return actual == value;
+  const auto exponentMark = expected.find_first_of("eE");
+  const std::string mantissa = expected.substr(0, exponentMark);
+  const int exponent = exponentMark == std::string::npos ? 0 : std::stoi(expected.substr(exponentMark + 1));
+  const auto point = mantissa.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+  return std::fabs(actual - value) <= 0.5 * std::pow(10.0, exponent - decimals) + 1e-12;
+}
+
+std::string Describe(double value) {
+  if (IsNoValue(value)) return "nv";
+  if (std::isnan(value)) return "nan";
+  std::ostringstream text;
+  text.precision(17);
+  text << value;
+  return text.str();
 }
 
 struct Variable {
   std::string name;
+  std::string alias;                          // empty: none
   std::vector<std::optional<double>> values;  // one for every sample, or one for all
 };
 
-// "a = 1 2 3; b = 4" (empty: none).
+// "a = 1 2 3; b alias c = 4" (empty: none).
 std::vector<Variable> VariablesOf(const std::string& cell) {
   std::vector<Variable> variables;
   if (cell.empty()) return variables;
@@ -142,23 +202,72 @@ std::vector<Variable> VariablesOf(const std::string& cell) {
     const auto equals = part.find('=');
     EXPECT_NE(equals, std::string::npos) << cell;
     if (equals == std::string::npos) continue;
-    Variable variable{Trim(part.substr(0, equals)), {}};
+    const std::string names = Trim(part.substr(0, equals));
+    const auto alias = names.find(" alias ");
+    Variable variable{Trim(names.substr(0, alias)), alias == std::string::npos ? "" : Trim(names.substr(alias + 7)),
+                      {}};
     for (const std::string& word : Words(part.substr(equals + 1))) variable.values.push_back(ValueOf(word));
     variables.push_back(variable);
   }
   return variables;
 }
 
+// The settings of the page's "host settings" column, separated by ";":
+// "decimal X", "thousands X", "no-value N", "unknown names added".
+struct HostSettings {
+  std::optional<wchar_t> decimalSeparator;
+  std::optional<wchar_t> thousandsSeparator;
+  std::optional<double> noValue;
+  bool addUnknownNames = false;
+};
+
+HostSettings SettingsOf(const std::string& cell) {
+  HostSettings settings;
+  if (cell.empty()) return settings;
+  for (const std::string& part : Split(cell, ';')) {
+    const std::vector<std::string> words = Words(part);
+    const auto character = [&] {
+      EXPECT_TRUE(words.size() == 2 && words[1].size() == 1) << part;
+      return words.size() == 2 ? static_cast<wchar_t>(words[1][0]) : L'\0';
+    };
+    if (!words.empty() && words[0] == "decimal") {
+      settings.decimalSeparator = character();
+    } else if (!words.empty() && words[0] == "thousands") {
+      settings.thousandsSeparator = character();
+    } else if (words.size() == 2 && words[0] == "no-value") {
+      settings.noValue = NumberOf(words[1]);
+    } else if (Trim(part) == "unknown names added") {
+      settings.addUnknownNames = true;
+    } else {
+      ADD_FAILURE() << "unknown host setting: " << part;
+    }
+  }
+  return settings;
+}
+
 // A workspace holding the example's variables (ids 1, 2, ... in their
-// order) and one formula parsed against it.
+// order) under the example's host settings, and one formula parsed against
+// it.  The settings are process-wide: they are undone at the end.
 class Example {
  public:
-  Example(const std::vector<Variable>& variables) : m_Variables(variables), m_Cells(variables.size(), 0.0) {
+  explicit Example(const std::vector<Variable>& variables, const HostSettings& settings = {})
+      : m_Variables(variables),
+        m_Cells(variables.size(), 0.0),
+        m_cDecimalSeparator(CFormulaWorkspace::m_wszDecimalSeparator),
+        m_cThousandsSeparator(CFormulaWorkspace::m_wszThousandsSeparator),
+        m_dNoValue(CFormulaWorkspace::m_dNoValueValue) {
     EXPECT_EQ(AddWorkspace(&m_lWorkspace), Result::kOk);
+    const wchar_t decimalSeparator = settings.decimalSeparator.value_or(m_cDecimalSeparator);
+    const wchar_t thousandsSeparator = settings.thousandsSeparator.value_or(m_cThousandsSeparator);
+    EXPECT_EQ(ChangeDecimalSeparator(decimalSeparator), Result::kOk);
+    EXPECT_EQ(ChangeThousandsSeparator(thousandsSeparator), Result::kOk);
+    EXPECT_EQ(ChangeNoValueValueOfWorkspace(m_lWorkspace, settings.noValue.value_or(m_dNoValue)), Result::kOk);
+    EXPECT_EQ(SetAddUnknownVariablesToWorkspace(m_lWorkspace, settings.addUnknownNames), Result::kOk);
     for (std::size_t i = 0; i < variables.size(); ++i) {
-      const std::wstring name(variables[i].name.begin(), variables[i].name.end());
-      EXPECT_EQ(SetVariableDoubleInWorkspace(m_lWorkspace, static_cast<long>(i + 1), name.c_str(), nullptr,
-                                             &m_Cells[i]),
+      const std::wstring name = Wide(variables[i].name);
+      const std::wstring alias = Wide(variables[i].alias);
+      EXPECT_EQ(SetVariableDoubleInWorkspaceExEx(m_lWorkspace, static_cast<long>(i + 1), name.c_str(), alias.c_str(),
+                                                 nullptr, 1.0, &m_Cells[i]),
                 Result::kOk);
     }
     EXPECT_EQ(AddFormula(&m_lFormula), Result::kOk);
@@ -166,7 +275,12 @@ class Example {
   ~Example() {
     DeleteFormula(m_lFormula);
     DeleteWorkspace(m_lWorkspace);
+    ChangeDecimalSeparator(m_cDecimalSeparator);
+    ChangeThousandsSeparator(m_cThousandsSeparator);
+    CFormulaWorkspace::m_dNoValueValue = m_dNoValue;
   }
+  Example(const Example&) = delete;
+  Example& operator=(const Example&) = delete;
 
   long Parse(const std::wstring& text, unsigned short& position) {
     return ParseFormula(m_lFormula, m_lWorkspace, text.c_str(), &position);
@@ -197,38 +311,26 @@ class Example {
   }
 
  private:
-  static std::string Describe(double value) {
-    if (Bits(value) == Bits(CFormulaWorkspace::m_dNoValueValue)) return "nv";
-    std::ostringstream text;
-    text.precision(12);
-    text << value;
-    return text.str();
-  }
-
   std::vector<Variable> m_Variables;
   std::vector<double> m_Cells;
+  wchar_t m_cDecimalSeparator;
+  wchar_t m_cThousandsSeparator;
+  double m_dNoValue;
   long m_lWorkspace = -1;
   long m_lFormula = -1;
 };
 
-std::string Join(const std::vector<std::string>& words) {
-  std::string text;
-  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
-  return text;
-}
-
 class LanguageReferenceTest : public Testing::EngineTest {};
 
 TEST_F(LanguageReferenceTest, ExamplesCalculateTheStatedValues) {
-  const auto rows = TableRows("| formula | variables | time stamps | results |");
+  const auto rows = ExampleRows("time stamps | results");
   ASSERT_GT(rows.size(), 20u);
-  for (const auto& row : rows) {
-    ASSERT_EQ(row.size(), 4u) << Join(row);
-    const std::wstring text = FormulaOf(row[0]);
-    SCOPED_TRACE(row[0]);
-    const std::vector<Variable> variables = VariablesOf(row[1]);
-    const std::vector<std::string> times = Words(row[2]);
-    const std::vector<std::string> results = Words(row[3]);
+  for (const ExampleRow& row : rows) {
+    const std::wstring text = FormulaOf(row.formula);
+    SCOPED_TRACE(row.settings + " " + row.formula);
+    const std::vector<Variable> variables = VariablesOf(row.variables);
+    const std::vector<std::string> times = Words(row.third);
+    const std::vector<std::string> results = Words(row.fourth);
     std::size_t samples = 0;
     for (const std::string& result : results) samples += result == "reset" ? 0 : 1;
     ASSERT_GT(samples, 0u);
@@ -237,7 +339,7 @@ TEST_F(LanguageReferenceTest, ExamplesCalculateTheStatedValues) {
       ASSERT_TRUE(variable.values.size() == 1 || variable.values.size() == samples) << variable.name;
     }
 
-    Example example(variables);
+    Example example(variables, SettingsOf(row.settings));
     unsigned short position = 0;
     ASSERT_EQ(example.Parse(text, position), Result::kOk) << "error position " << position;
     const std::string actual = Join(example.Run(results, times));
@@ -246,16 +348,75 @@ TEST_F(LanguageReferenceTest, ExamplesCalculateTheStatedValues) {
 }
 
 TEST_F(LanguageReferenceTest, RefusedExamplesGiveTheStatedCodeAndPosition) {
-  const auto rows = TableRows("| formula | variables | code | position |");
+  const auto rows = ExampleRows("code | position");
   ASSERT_GT(rows.size(), 10u);
-  for (const auto& row : rows) {
-    ASSERT_EQ(row.size(), 4u) << Join(row);
-    SCOPED_TRACE(row[0]);
-    Example example(VariablesOf(row[1]));
+  for (const ExampleRow& row : rows) {
+    SCOPED_TRACE(row.settings + " " + row.formula);
+    Example example(VariablesOf(row.variables), SettingsOf(row.settings));
     unsigned short position = 0;
-    const long code = example.Parse(FormulaOf(row[0]), position);
-    EXPECT_EQ(static_cast<std::uint32_t>(code), std::stoul(row[2], nullptr, 16));
-    EXPECT_EQ(position, row[3] == "none" ? 0xFFFF : std::stoul(row[3]));
+    const long code = example.Parse(FormulaOf(row.formula), position);
+    EXPECT_EQ(static_cast<std::uint32_t>(code), std::stoul(row.third, nullptr, 16));
+    EXPECT_EQ(position, row.fourth == "none" ? kNoPosition : std::stoul(row.fourth));
+  }
+}
+
+// A keyword's call of the table of every keyword, made from the form of its
+// arguments: "F(x;y[;z])" a function, "x F y" an operator between two
+// values, "F" an operand.  Empty where the table has no such call.
+struct KeywordCalls {
+  std::string tooFew;
+  std::string tooMany;
+};
+
+std::string CallWithOnes(const std::string& keyword, std::size_t arguments) {
+  std::string call = keyword + "(";
+  for (std::size_t i = 0; i < arguments; ++i) call += i == 0 ? "1" : ";1";
+  return call + ")";
+}
+
+KeywordCalls CallsOf(const std::string& keyword, const std::string& arguments) {
+  if (arguments == keyword) return {"", keyword + "(1)"};
+  if (arguments == "x " + keyword + " y") return {"1 " + keyword, ""};
+  EXPECT_TRUE(arguments.starts_with(keyword + "(") && arguments.ends_with(")")) << arguments;
+  const std::string inside = arguments.substr(keyword.size() + 1, arguments.size() - keyword.size() - 2);
+  std::string all = inside;
+  std::erase_if(all, [](char c) { return c == '[' || c == ']'; });
+  const std::size_t required = Split(inside.substr(0, inside.find('[')), ';').size();
+  return {CallWithOnes(keyword, required - 1), CallWithOnes(keyword, Split(all, ';').size() + 1)};
+}
+
+// "0xE1000012, element 1", "0xE100000C, character 5", "0xE1000003, none":
+// the code and the position; "—" for no call.
+void ExpectAnswer(const std::string& call, const std::string& answer) {
+  SCOPED_TRACE(call + ": " + answer);
+  if (answer == "—") {
+    EXPECT_TRUE(call.empty());
+    return;
+  }
+  std::smatch parts;
+  ASSERT_TRUE(std::regex_match(answer, parts, std::regex(R"((0x[0-9A-F]{8}), (?:(?:element|character) (\d+)|none))")));
+  ASSERT_FALSE(call.empty());
+  Example example({});
+  unsigned short position = 0;
+  EXPECT_EQ(static_cast<std::uint32_t>(example.Parse(Wide(call), position)), std::stoul(parts[1], nullptr, 16));
+  EXPECT_EQ(position, parts[2].matched ? std::stoul(parts[2]) : kNoPosition);
+}
+
+std::string Unquoted(const std::string& cell) {
+  return cell.size() >= 2 && cell.front() == '`' && cell.back() == '`' ? cell.substr(1, cell.size() - 2) : cell;
+}
+
+const char* const kKeywordTable = "| keyword | arguments | constant arguments | one too few | one too many |";
+
+TEST_F(LanguageReferenceTest, TheKeywordTableStatesTheArgumentErrors) {
+  const auto rows = TableRows(kKeywordTable);
+  ASSERT_GT(rows.size(), 50u);
+  for (const auto& row : rows) {
+    ASSERT_EQ(row.size(), 5u) << Join(row);
+    SCOPED_TRACE(row[0]);
+    const KeywordCalls calls = CallsOf(Unquoted(row[0]), Unquoted(row[1]));
+    ExpectAnswer(calls.tooFew, row[3]);
+    ExpectAnswer(calls.tooMany, row[4]);
   }
 }
 
@@ -296,12 +457,15 @@ TEST_F(LanguageReferenceTest, EveryWordOfTheTokenizerIsDocumented) {
   const std::vector<TableWord> words = TokenizerWords();
   ASSERT_GT(words.size(), 60u);
   const std::set<std::string> spans = CodeSpans();
+  std::set<std::string> keywordRows;
+  for (const auto& row : TableRows(kKeywordTable)) keywordRows.insert(Unquoted(row.at(0)));
+  std::set<std::string> keywords;
   CFormulaWorkspace workspace;
   for (const TableWord& word : words) {
     SCOPED_TRACE(word.text);
     // The words read are the tokenizer's own: a keyword is one token, a
     // refused name none.
-    const std::wstring text(word.text.begin(), word.text.end());
+    const std::wstring text = Wide(word.text);
     CElement* element = nullptr;
     unsigned short length = 0;
     const long result = ReadToken({&workspace, nullptr, true}, text.c_str(), static_cast<unsigned short>(text.size()),
@@ -312,9 +476,11 @@ TEST_F(LanguageReferenceTest, EveryWordOfTheTokenizerIsDocumented) {
     } else {
       EXPECT_EQ(result, Result::kOk);
       EXPECT_EQ(length, text.size());
+      if (std::isupper(static_cast<unsigned char>(word.text[0]))) keywords.insert(word.text);
     }
     EXPECT_TRUE(Documented(spans, word.text)) << "no code span `" << word.text << "` on the page";
   }
+  EXPECT_EQ(keywordRows, keywords) << "the table of every keyword lists the tokenizer's keywords";
 }
 
 TEST_F(LanguageReferenceTest, EveryResultCodeIsDocumented) {
@@ -334,6 +500,60 @@ TEST_F(LanguageReferenceTest, EveryResultCodeIsDocumented) {
   EXPECT_EQ(found, static_cast<std::size_t>(std::distance(
                        std::sregex_iterator(block.begin(), block.end(), anyConstant), std::sregex_iterator())));
   EXPECT_GT(found, 30u);
+}
+
+// The first number of each row of the table of limits, by the limit's name.
+std::map<std::string, unsigned long> StatedLimits() {
+  std::map<std::string, unsigned long> limits;
+  for (const auto& row : TableRows("| limit | value | when exceeded |")) {
+    EXPECT_EQ(row.size(), 3u) << Join(row);
+    EXPECT_EQ(row.back(), "`0xE1000004`");
+    limits[row.at(0)] = std::stoul(row.at(1));
+  }
+  return limits;
+}
+
+long ParseAlone(const std::wstring& text) {
+  Example example({});
+  unsigned short position = 0;
+  return example.Parse(text, position);
+}
+
+std::wstring Chain(unsigned long terms) {
+  std::wstring chain = L"1";
+  for (unsigned long i = 1; i < terms; ++i) chain += L"+1";
+  return chain;
+}
+
+TEST_F(LanguageReferenceTest, TheStatedLimitsHold) {
+  std::map<std::string, unsigned long> limits = StatedLimits();
+  const unsigned long length = limits["length of the formula text"];
+  EXPECT_EQ(ParseAlone(L"1" + std::wstring(length - 1, L' ')), Result::kOk);
+  EXPECT_EQ(ParseAlone(L"1" + std::wstring(length, L' ')), Result::kTooManyElements);
+  EXPECT_EQ(limits["elements"], CElementArray::kMaxSize);  // ParserTest fills the element array
+  // The text's own brackets nest one level less than the limit.
+  const unsigned long levels = limits["nesting"];
+  const auto nested = [](unsigned long depth) { return std::wstring(depth, L'(') + L"1" + std::wstring(depth, L')'); };
+  EXPECT_EQ(ParseAlone(nested(levels - 1)), Result::kOk);
+  EXPECT_EQ(ParseAlone(nested(levels)), Result::kTooManyElements);
+  const unsigned long terms = limits["chain"];
+  EXPECT_EQ(ParseAlone(Chain(terms)), Result::kOk);
+  EXPECT_EQ(ParseAlone(Chain(terms + 1)), Result::kTooManyElements);
+  EXPECT_EQ(limits.size(), 4u);
+}
+
+// The page: the engine writes no position for a handle or a text it refuses.
+TEST_F(LanguageReferenceTest, ARefusedHandleOrTextLeavesThePositionUnwritten) {
+  long workspace = -1;
+  long formula = -1;
+  ASSERT_EQ(AddWorkspace(&workspace), Result::kOk);
+  ASSERT_EQ(AddFormula(&formula), Result::kOk);
+  constexpr unsigned short kUntouched = 1234;
+  unsigned short position = kUntouched;
+  EXPECT_EQ(ParseFormula(formula, workspace + 1, L"1+", &position), Result::kInvalidHandle);
+  EXPECT_EQ(ParseFormula(formula + 1, workspace, L"1+", &position), Result::kInvalidHandle);
+  EXPECT_EQ(ParseFormula(formula, workspace, nullptr, &position), Result::kNullPointer);
+  EXPECT_EQ(position, kUntouched);
 }
 
 }  // namespace
