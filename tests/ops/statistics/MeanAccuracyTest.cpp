@@ -9,6 +9,7 @@
 #include <deque>
 #include <limits>
 #include <random>
+#include <type_traits>
 
 #include "tests/ops/statistics/StatisticsCells.h"
 #include "tests/ops/statistics/Steps.h"
@@ -20,13 +21,23 @@ namespace {
 
 using namespace Tarvano::Testing;
 
-// The mean of one of the two operations over T, its input marker a NaN (so
-// the twin takes every finite sample).
+// An input marker that no sample of these tests equals.
+template <class T>
+T UnusedInput() {
+  if constexpr (std::is_floating_point_v<T>) {
+    return T(kNaN);
+  } else {
+    return std::numeric_limits<T>::lowest();
+  }
+}
+
+// The mean of one of the two operations over T.
 template <class T>
 class AverageMean {
  public:
   using Value = T;
-  explicit AverageMean(std::uint8_t nvMode) : m_op(nvMode, "Average", Signature<T, T>().c_str(), T(0), T(kNaN)) {}
+  explicit AverageMean(std::uint8_t nvMode)
+      : m_op(nvMode, "Average", Signature<T, T>().c_str(), T(0), UnusedInput<T>()) {}
 
   bool Init(std::uint32_t length, T lower = std::numeric_limits<T>::lowest(),
             T upper = std::numeric_limits<T>::max()) {
@@ -43,33 +54,36 @@ template <class T>
 class StatisticsMean : public StatisticsCells<T> {
  public:
   using Value = T;
-  explicit StatisticsMean(std::uint8_t nvMode) : StatisticsCells<T>(nvMode, T(kNaN)) {}
+  explicit StatisticsMean(std::uint8_t nvMode) : StatisticsCells<T>(nvMode, UnusedInput<T>()) {}
 };
 
+// 64-bit integer samples too become doubles that round.
 template <class Operation>
-class MeanAccuracy : public ::testing::Test {};
-using MeanOperations =
-    ::testing::Types<AverageMean<float>, AverageMean<double>, StatisticsMean<float>, StatisticsMean<double>>;
-TYPED_TEST_SUITE(MeanAccuracy, MeanOperations);
+class SpikeMeans : public ::testing::Test {};
+using SpikeOperations =
+    ::testing::Types<AverageMean<float>, AverageMean<double>, AverageMean<std::int64_t>, AverageMean<std::uint64_t>,
+                     StatisticsMean<float>, StatisticsMean<double>, StatisticsMean<std::int64_t>,
+                     StatisticsMean<std::uint64_t>>;
+TYPED_TEST_SUITE(SpikeMeans, SpikeOperations);
 
-TYPED_TEST(MeanAccuracy, SpikesLeaveTheWindowWithoutATrace) {
+TYPED_TEST(SpikeMeans, LeaveTheWindowWithoutATrace) {
   using T = typename TypeParam::Value;
   struct Spike {
-    double value;
+    T value;
     int count;
   };
   // The largest value twice overflows the double sum of a double window.
-  const Spike spikes[] = {{1e17, 1}, {std::numeric_limits<T>::max(), 2}};
+  const Spike spikes[] = {{T(1e17), 1}, {std::numeric_limits<T>::max(), 2}};
   for (const Spike& spike : spikes) {
     for (std::uint8_t nvMode : {0, 1}) {
-      SCOPED_TRACE(::testing::Message() << spike.count << " x " << spike.value << ", nvMode " << +nvMode);
+      SCOPED_TRACE(::testing::Message() << spike.count << " x " << +spike.value << ", nvMode " << +nvMode);
       TypeParam op(nvMode);
       ASSERT_TRUE(op.Init(10));
-      for (int i = 0; i < spike.count; ++i) EXPECT_TRUE(op.Run(T(spike.value)));
+      for (int i = 0; i < spike.count; ++i) EXPECT_TRUE(op.Run(spike.value));
       for (int ones = 1; ones <= 40; ++ones) {
         ASSERT_TRUE(op.Run(T(1)));
         if (ones >= 10) {
-          ASSERT_NEAR(op.Mean(), 1.0, 1e-12) << "after " << ones << " ones";
+          ASSERT_NEAR(static_cast<double>(op.Mean()), 1.0, 1e-12) << "after " << ones << " ones";
         }
       }
     }
@@ -131,7 +145,13 @@ class ExactWindow {
   std::size_t m_added = 0;
 };
 
-TYPED_TEST(MeanAccuracy, LongRunsStayExactToRounding) {
+template <class Operation>
+class LongRunMeans : public ::testing::Test {};
+using FloatOperations =
+    ::testing::Types<AverageMean<float>, AverageMean<double>, StatisticsMean<float>, StatisticsMean<double>>;
+TYPED_TEST_SUITE(LongRunMeans, FloatOperations);
+
+TYPED_TEST(LongRunMeans, StayExactToRounding) {
   using T = typename TypeParam::Value;
   struct Run {
     std::uint32_t window;
