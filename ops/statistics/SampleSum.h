@@ -9,7 +9,7 @@
 // 1.0, then 1e17 leaving gives 9, where a plain double sum gives 0.  The
 // compensation itself rounds at its own magnitude only, which stays small
 // unless large samples meet whose sum rounds: while their rounding error is
-// held, each addition may lose about 2^-106 of their sum.
+// held, each addition may lose about 2^-106 of their sum, for good.
 // EnterUncompensated() adds a sample that never leaves as a plain double sum
 // does.
 //
