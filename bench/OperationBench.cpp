@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "TavOperation.h"
@@ -84,5 +85,49 @@ void BM_GearInitialize(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_GearInitialize)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// ---- Statistics: one Execute of the windowed mean ("Average", as the
+// engine's MEAN builds it: the twin) and of "Statistics", without a window
+// (0) and with one, over eight repeating samples within the whole finite
+// range. ----
+namespace {
+
+constexpr double kLowest = std::numeric_limits<double>::lowest();
+constexpr double kLargest = std::numeric_limits<double>::max();
+
+double NextSample(std::uint32_t& i) { return 1.0 + 0.1 * static_cast<double>(++i & 7u); }
+
+// Writes the stream into `input` and executes `h` once per iteration; then disposes of it.
+void ExecuteOverStream(benchmark::State& state, OperationHandle h, double& input, double& mean) {
+  std::uint32_t i = 0;
+  for (auto _ : state) {
+    input = NextSample(i);
+    benchmark::DoNotOptimize(Execute(h));
+    benchmark::DoNotOptimize(mean);
+  }
+  Dispose(h);
+}
+
+std::uint32_t WindowLength(const benchmark::State& state) { return static_cast<std::uint32_t>(state.range(0)); }
+
+void BM_AverageExecute(benchmark::State& state) {
+  double mean = 0, a = 0;
+  double *pMean = &mean, *pa = &a;
+  OperationHandle h = Create(1, "Average", "dd", &pMean, &pa);
+  Initialize(h, "LddL", WindowLength(state), kLowest, kLargest, std::uint32_t{1});
+  ExecuteOverStream(state, h, a, mean);
+}
+BENCHMARK(BM_AverageExecute)->Arg(0)->Arg(10)->Arg(1000);
+
+void BM_StatisticsExecute(benchmark::State& state) {
+  double minimum = 0, maximum = 0, mean = 0, a = 0;
+  double *pMinimum = &minimum, *pMaximum = &maximum, *pMean = &mean, *pa = &a;
+  OperationHandle h = Create(0, "Statistics", "dddd", &pMinimum, &pMaximum, &pMean, &pa);
+  Initialize(h, "Ldd", WindowLength(state), kLowest, kLargest);
+  ExecuteOverStream(state, h, a, mean);
+}
+BENCHMARK(BM_StatisticsExecute)->Arg(0)->Arg(10)->Arg(1000);
 
 }  // namespace

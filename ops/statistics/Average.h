@@ -6,7 +6,7 @@
 // Execute writes the mean and returns true whenever one exists, also after
 // a rejected sample; before the first accepted sample it writes nothing and
 // returns false.  A NaN, or an infinity that the limits admit, stays in the
-// mean until Reset.
+// mean while it is in the window (without a window, until Reset).
 //
 // No-value hold of the plain class, only while m_dwNoValueHoldCount is not
 // 0: an input at its marker is no sample.  The unary base's CheckNoValue

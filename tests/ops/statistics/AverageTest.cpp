@@ -178,11 +178,21 @@ TYPED_TEST(FloatAverage, FractionsNaNsAndInfinities) {
                     {6, 3, true}});
   TypedOperation<T, T> window(0, "Average", this->Sig().c_str());
   ASSERT_TRUE(this->Init(window, 2));
-  // The NaN stays in the sum after leaving the window.
-  ExpectSteps(window, {{1, 1, true}, {kNaN, kNaN, true}, {3, kNaN, true}, {4, kNaN, true}});
+  // The NaN leaves the mean with the window.
+  ExpectSteps(window, {{1, 1, true}, {kNaN, kNaN, true}, {3, kNaN, true}, {4, 3.5, true}});
   TypedOperation<T, T> infinite(0, "Average", this->Sig().c_str());
   ASSERT_TRUE(this->Init(infinite, 0, T(-kInf), T(kInf)));
-  ExpectSteps(infinite, {{1, 1, true}, {kInf, kInf, true}});
+  ExpectSteps(infinite, {{1, 1, true}, {kInf, kInf, true}, {-kInf, kNaN, true}, {1, kNaN, true}});
+  TypedOperation<T, T> infiniteWindow(0, "Average", this->Sig().c_str());
+  ASSERT_TRUE(this->Init(infiniteWindow, 2, T(-kInf), T(kInf)));
+  ExpectSteps(infiniteWindow, {{kInf, kInf, true},
+                               {-kInf, kNaN, true},
+                               {1, -kInf, true},
+                               {2, 1.5, true},
+                               {-kInf, -kInf, true},
+                               {kInf, kNaN, true},
+                               {4, kInf, true},
+                               {6, 5, true}});
 }
 
 TYPED_TEST(FloatAverage, NaNMarkerMakesEveryNaNNoValue) {
