@@ -56,7 +56,9 @@ class SectionCascade {
     Past* in = m_History.data();  // the history of section i's input; in[1] that of its output
     for (std::size_t i = 0; i < m_Sections.count; ++i, ++in) {
       const SecondOrderSection& s = m_Sections.items[i];
-      const double y = s.b0 * signal + s.b1 * in->last + s.b2 * in->before - s.a1 * in[1].last - s.a2 * in[1].before;
+      // The terms of the past first: they need not wait for the section before.
+      const double past = s.b1 * in->last + s.b2 * in->before - s.a1 * in[1].last - s.a2 * in[1].before;
+      const double y = past + s.b0 * signal;
       *in = {signal, in->last};
       signal = Kept(y);
     }
