@@ -16,8 +16,8 @@ constexpr double kUnitRoundoff = std::numeric_limits<double>::epsilon() / 2;
 constexpr double kRoundingLimit = 1e-7;
 
 // The poles e^jθ of the order-n prototype with π/2 < θ < π, ascending in θ:
-// one of each conjugate pair (the Butterworth poles in the left half-plane
-// are θ = (2k + n + 1) π / (2n)).  An odd order has the real pole -1 besides.
+// one of each conjugate pair, θ = (2k + 1) π / (2n) for an even order and
+// k π / n for an odd one, whose real pole -1 comes besides.
 template <class Visit>
 void ForEachConjugatePole(unsigned n, Visit visit) {
   const double step = kPi / n;
