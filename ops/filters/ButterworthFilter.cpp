@@ -12,21 +12,14 @@ namespace Tarvano::Operation {
 template <class R, class A>
 bool CAbstractIirFilter<R, A>::Execute() {
   if (!this->CheckNoValue()) return false;
-  const auto n = static_cast<std::size_t>(m_nCoefficients);
-  for (std::size_t i = n; i-- > 1;) m_adX[i] = m_adX[i - 1];
-  m_adX[0] = **m_ppInput;
-  for (std::size_t i = n; i-- > 1;) m_adY[i] = m_adY[i - 1];
-  m_adY[0] = 0;
-  // At k = 0 the output term reads the 0 just stored.
-  for (std::size_t k = 0; k < n; ++k) m_adY[0] = (m_adB[k] * m_adX[k] - m_adA[k] * m_adY[k]) + m_adY[0];
-  **this->m_ppResult = CastValue<R>(m_adY[0]);
+  const double input = **m_ppInput;
+  **this->m_ppResult = CastValue<R>(m_nCoefficients > 0 ? m_Sections.Filter(input) : 0.0);
   return true;
 }
 
 template <class R, class A>
 void CAbstractIirFilter<R, A>::Reset() {
-  m_adX.fill(0);
-  m_adY.fill(0);
+  m_Sections.Reset();
 }
 
 template <class R, class A>
@@ -47,13 +40,17 @@ bool CFilterButterworthCommon<R, A>::Initialize(const char* paramTypes, va_list 
 template <class R, class A>
 bool CFilterButterworthCommon<R, A>::InitializeAs(ButterworthKind kind, const char* paramTypes, va_list args) {
   if (!CFilterButterworthCommon::Initialize(paramTypes, args)) return false;
-  this->m_nCoefficients = 0;
-  const std::optional<IirCoefficients> design =
+  const std::optional<ButterworthDesign> design =
       DesignButterworth({kind, this->m_byOrder, this->m_dSampleRate, this->m_dFrequency1, this->m_dFrequency2});
-  if (!design) return false;
-  std::copy_n(design->b.begin(), design->count, this->m_adB.begin());
-  std::copy_n(design->a.begin(), design->count, this->m_adA.begin());
-  this->m_nCoefficients = static_cast<SInt32>(design->count);
+  this->m_Sections.Load(design ? design->sections : SectionList{});
+  if (!design) {
+    this->m_nCoefficients = 0;
+    return false;
+  }
+  const IirCoefficients& equation = design->equation;
+  std::copy_n(equation.b.begin(), equation.count, this->m_adB.begin());
+  std::copy_n(equation.a.begin(), equation.count, this->m_adA.begin());
+  this->m_nCoefficients = static_cast<SInt32>(equation.count);
   return true;
 }
 

@@ -1,9 +1,20 @@
 // What the four Butterworth filter families share: a Float32 or Float64
-// stream filtered by one recursive difference equation (Direct Form I),
-// designed by Initialize (see ButterworthDesign.h).
+// stream filtered by the design Initialize makes (see ButterworthDesign.h),
+// run as a cascade of second-order sections (SectionCascade.h), each
+//   y[n] = b0 x[n] + b1 x[n-1] + b2 x[n-2] - a1 y[n-1] - a2 y[n-2]
+// over the output of the section before.  Sections rather than the one
+// difference equation of up to 17 coefficients that they multiply out to:
+// rounded to double, the coefficients of that equation hold its poles only
+// to a few digits, since the poles of a filter with a low corner crowd
+// around z = 1 and the roots of a high-degree polynomial move far when its
+// coefficients change slightly (a low-pass of order 8 at 1/1000 of the
+// rate, run as one equation, diverges).  A section holds only its own pair
+// of poles, which rounding moves by about the rounding itself.  The
+// equation stays in m_adB and m_adA as the record of the design; Execute
+// does not use it.
 //
 // Class tree, T = Float32 or Float64 in both places:
-//   CUnaryOperation<T,T> <- CAbstractIirFilter<T,T> (the difference equation)
+//   CUnaryOperation<T,T> <- CAbstractIirFilter<T,T> (the filter step)
 //   <- CFilterButterworthCommon<T,T> (the parameters) <- C<Family>NV<T,T>
 //   (the design) <- C<Family><T,T>.
 // Unlike the rest of the library, the plain class derives from its no-value
@@ -16,7 +27,8 @@
 // three keeps the earlier second frequency, 0 at first), the order clamped
 // to 8.  Then the family designs; a refused design (ButterworthDesign.h,
 // order 0 included) returns false and leaves no coefficients, so Execute
-// outputs 0.  Initialize never touches the histories.
+// outputs 0.  A new design with as many sections as the one before runs on
+// from the sections' histories; any other starts from rest.
 //
 // Execute: the twin writes the result's marker and returns false, the
 // histories untouched, when the input holds its marker; otherwise one step,
@@ -42,7 +54,7 @@ class CAbstractIirFilter : public CUnaryOperation<R, A> {
   void Reset() override;
 
  protected:
-  using History = std::array<double, kMaxIirCoefficients>;
+  using Coefficients = std::array<double, kMaxIirCoefficients>;
 
   A** m_ppInput;
   double m_dSampleRate = 0;
@@ -50,10 +62,9 @@ class CAbstractIirFilter : public CUnaryOperation<R, A> {
   double m_dFrequency1 = 0;
   double m_dFrequency2 = 0;
   SInt32 m_nCoefficients = 0;
-  History m_adB{};
-  History m_adA{};  // m_adA[0] is 1 after a design and never used
-  History m_adX{};  // inputs, the newest first
-  History m_adY{};  // outputs, the newest first
+  Coefficients m_adB{};
+  Coefficients m_adA{};  // m_adA[0] is 1 after a design
+  SectionCascade m_Sections;
 };
 
 template <class R, class A>

@@ -92,7 +92,8 @@ TEST_F(LinearisationAndFilterBindingsTest, FilterInit) {
   } cases[] = {
       {"FILT_BW_LP(x;10), x at 100 Hz", kFilterButterworthLowPass, {10}, 100, 1},
       {"FILT_BW_LP(x;60), x at 100 Hz", kFilterButterworthLowPass, {60}, 100, 0},
-      {"FILT_BW_LP(x;50), x at 100 Hz", kFilterButterworthLowPass, {50}, 100, 1},
+      // The engine lets a corner of half the rate through; the design refuses it.
+      {"FILT_BW_LP(x;50), x at 100 Hz", kFilterButterworthLowPass, {50}, 100, 0},
       {"FILT_BW_LP(x;10;4;-5), x at 200 Hz", kFilterButterworthLowPass, {10, 4, -5}, 200, 1},
       {"FILT_BW_LP(x;10;4;0), x at 0 Hz", kFilterButterworthLowPass, {10, 4, 0}, 0, 0},
       {"FILT_BW_LP(x;10;261)", kFilterButterworthLowPass, {10, 261}, 100, 1},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -19,13 +20,17 @@ namespace {
 
 using namespace Tarvano::Operation;
 using Tarvano::Testing::kReferenceDesigns;
+using Tarvano::Testing::kReferenceRoots;
 using Tarvano::Testing::ReferenceDesign;
+using Tarvano::Testing::ReferenceRoots;
 using Tarvano::Testing::Signature;
 using Tarvano::Testing::TypedOperation;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kPi = std::numbers::pi;
+constexpr ButterworthKind kKinds[] = {ButterworthKind::HighPass, ButterworthKind::LowPass, ButterworthKind::BandPass,
+                                      ButterworthKind::BandStop};
 
 template <class T>
 struct FilterCells {
@@ -376,6 +381,9 @@ const RefusedCase kRefused[] = {
     {ButterworthKind::LowPass, 2, {kNaN, 10}},
     {ButterworthKind::LowPass, 2, {kInf, 10}},
     {ButterworthKind::HighPass, 2, {100, 0}},
+    // At half the rate the prewarped corner is infinite.
+    {ButterworthKind::LowPass, 2, {100, 50}},
+    {ButterworthKind::HighPass, 2, {100, 50}},
     {ButterworthKind::HighPass, 2, {100, 50.000001}},
     {ButterworthKind::HighPass, 2, {100, kNaN}},
     {ButterworthKind::HighPass, 2, {100, kInf}},
@@ -412,12 +420,40 @@ TEST(Butterworth, RefusedDesignsReturnFalseAndOutputZero) {
   }
 }
 
-TEST(Butterworth, EdgeOfTheValidRange) {
-  // Half the rate is a valid cut-off (its filter is degenerate).
-  Filter<double> low(ButterworthKind::LowPass, 0);
-  EXPECT_TRUE(low.Design(2, {100, 50}));
-  Filter<double> band(ButterworthKind::BandPass, 0);
-  EXPECT_TRUE(band.Design(2, {100, 0.001, 49.999}));
+// Either side of the limit beyond which double precision cannot hold a
+// design (ButterworthDesign.h).  Accepted designs close to it of order 2 are
+// among the reference's long runs below.
+TEST(Butterworth, DesignsDoublePrecisionCannotHoldAreRefused) {
+  const struct {
+    ButterworthKind kind;
+    unsigned order;
+    double rate, f1, f2;
+    bool accepted;
+  } cases[] = {
+      {ButterworthKind::LowPass, 1, 1, 2e-10, 0, true},
+      {ButterworthKind::LowPass, 1, 1, 1.5e-10, 0, false},
+      {ButterworthKind::LowPass, 2, 1, 8e-6, 0, true},
+      {ButterworthKind::LowPass, 2, 1, 7e-6, 0, false},
+      {ButterworthKind::HighPass, 8, 1, 1.8e-5, 0, true},
+      {ButterworthKind::HighPass, 8, 1, 1.5e-5, 0, false},
+      {ButterworthKind::LowPass, 8, 1, 0.49998, 0, true},
+      {ButterworthKind::LowPass, 8, 1, 0.49999, 0, false},
+      {ButterworthKind::BandPass, 2, 100, 0.002, 49.998, true},
+      {ButterworthKind::BandPass, 2, 100, 0.001, 49.999, false},
+      {ButterworthKind::BandPass, 8, 1, 1e-4, 1.1e-4, true},
+      {ButterworthKind::BandPass, 8, 1, 1e-4, 1.09e-4, false},
+      {ButterworthKind::BandStop, 8, 1, 1e-4, 1.1e-4, true},
+      {ButterworthKind::BandStop, 8, 1, 1e-4, 1.09e-4, false},
+      // Narrow bands away from 0 and half the rate keep their poles apart.
+      {ButterworthKind::BandPass, 4, 1, 0.25, 0.2500001, true},
+      {ButterworthKind::BandStop, 4, 1, 0.25, 0.2500001, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << NameOf(c.kind) << " order " << c.order << " at " << c.rate << ": " << c.f1
+                                    << " " << c.f2);
+    Filter<double> filter(c.kind, 1);
+    EXPECT_EQ(filter.Design(c.order, {c.rate, c.f1, c.f2}), c.accepted);
+  }
 }
 
 TEST(Butterworth, WrongParameterCountKeepsTheDesign) {
@@ -445,8 +481,7 @@ TEST(Butterworth, UndesignedFilterOutputsZero) {
 }
 
 TEST(Butterworth, ResetRepeatsTheResponseAndInitializeKeepsTheHistories) {
-  for (ButterworthKind kind : {ButterworthKind::HighPass, ButterworthKind::LowPass, ButterworthKind::BandPass,
-                               ButterworthKind::BandStop}) {
+  for (ButterworthKind kind : kKinds) {
     SCOPED_TRACE(NameOf(kind));
     Filter<double> filter(kind, 1);
     ASSERT_TRUE(filter.Design(5, {100, 10, 20}));
@@ -461,6 +496,151 @@ TEST(Butterworth, ResetRepeatsTheResponseAndInitializeKeepsTheHistories) {
     filter.Outputs(head);
     ASSERT_TRUE(filter.Design(5, {100, 10, 20}));
     EXPECT_EQ(filter.Outputs(tail), std::vector<double>(first.begin() + 30, first.end()));
+  }
+}
+
+// A new design runs on from the histories when it has as many sections as
+// the one before, and starts from rest when it has not; a refused design
+// has no sections.
+TEST(Butterworth, ANewDesignOfAnotherSizeStartsFromRest) {
+  const std::vector<double> x = TestSignal(40);
+  Filter<double> fresh(ButterworthKind::LowPass, 1);
+  ASSERT_TRUE(fresh.Design(4, {100, 10}));
+  const std::vector<double> fromRest = fresh.Outputs(x);
+  const struct {
+    unsigned order;  // of the design before, at the corner 20
+    bool refusedBetween;
+    bool startsFromRest;
+  } cases[] = {{4, false, false}, {3, false, false}, {2, false, true}, {4, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "order " << c.order << (c.refusedBetween ? " then refused" : ""));
+    Filter<double> filter(ButterworthKind::LowPass, 1);
+    ASSERT_TRUE(filter.Design(c.order, {100, 20}));
+    filter.Outputs(x);
+    if (c.refusedBetween) {
+      ASSERT_FALSE(filter.Design(4, {100, 60}));
+    }
+    ASSERT_TRUE(filter.Design(4, {100, 10}));
+    EXPECT_EQ(filter.Outputs(x) == fromRest, c.startsFromRest);
+  }
+}
+
+// Once the input falls silent the filter comes to rest at exact zeros: no
+// output, and so no kept value, is ever a subnormal number.  A subnormal
+// input counts as 0.
+TEST(Butterworth, SilenceComesToRestAtExactZeros) {
+  for (ButterworthKind kind : kKinds) {
+    SCOPED_TRACE(NameOf(kind));
+    Filter<double> filter(kind, 0);
+    ASSERT_TRUE(filter.Design(8, {1000, 50, 150}));
+    filter.Outputs(TestSignal(100));
+    const std::vector<double> outputs = filter.Outputs(std::vector<double>(40000, 0.0));
+    const auto subnormal = [](double y) { return std::fpclassify(y) == FP_SUBNORMAL; };
+    EXPECT_TRUE(std::none_of(outputs.begin(), outputs.end(), subnormal));
+    EXPECT_TRUE(std::all_of(outputs.end() - 1000, outputs.end(), [](double y) { return y == 0; }));
+    const double tiny = std::numeric_limits<double>::min() / 2;
+    EXPECT_EQ(filter.Outputs(std::vector<double>(10, tiny)), std::vector<double>(10, 0.0));
+  }
+}
+
+// ---- Long runs against the designed transfer function. ----
+
+// H(e^jw) of a reference design.
+std::complex<double> ResponseOf(const ReferenceRoots& r, double w) {
+  const std::complex<double> delay = std::polar(1.0, -w);  // 1 / z
+  const auto factor = [&](std::complex<double> root) {
+    const std::complex<double> f = 1.0 - root * delay;
+    return root.imag() > 0 ? f * (1.0 - std::conj(root) * delay) : f;
+  };
+  std::complex<double> h = r.gain;
+  for (const std::complex<double> zero : r.zeros) h *= factor(zero);
+  for (const std::complex<double> pole : r.poles) h /= factor(pole);
+  return h;
+}
+
+// Tone frequencies per sample around the corners.
+std::vector<double> ToneFrequencies(const ReferenceRoots& r) {
+  if (r.frequency2 == 0) return {r.frequency1 / 2, r.frequency1, std::min(2 * r.frequency1, 0.49)};
+  return {r.frequency1, std::sqrt(r.frequency1 * r.frequency2), r.frequency2};
+}
+
+// Samples until the slowest pole has decayed by 1e-8.
+std::size_t SettlingSamples(const ReferenceRoots& r) {
+  double slowest = 0;
+  for (const std::complex<double> pole : r.poles) slowest = std::max(slowest, std::abs(pole));
+  return static_cast<std::size_t>(std::log(1e-8) / std::log(slowest)) + 1;
+}
+
+// The filter fed 0.25 + 0.25 (cos(w1 n + 1) + cos(w2 n + 2) + cos(w3 n + 3)),
+// bounded by 1, until its start has died away and then for at least a
+// quarter period of the lowest tone: the largest deviation from the
+// reference's steady state, whose peak gain is 1.  Each tone's phasor turns by one
+// complex multiplication a sample, written out in doubles to keep the
+// millions of samples quick in unoptimised builds.
+double LargestDeviation(const ReferenceRoots& r) {
+  Filter<double> filter(r.kind, 0);
+  EXPECT_TRUE(filter.Design(r.order, {1, r.frequency1, r.frequency2}));
+  const std::vector<double> frequencies = ToneFrequencies(r);
+  constexpr std::size_t kTones = 3;
+  double re[kTones], im[kTones], turnRe[kTones], turnIm[kTones], responseRe[kTones], responseIm[kTones];
+  for (std::size_t k = 0; k < kTones; ++k) {
+    const double w = 2 * kPi * frequencies[k];
+    const std::complex<double> response = 0.25 * ResponseOf(r, w);
+    re[k] = std::cos(k + 1.0), im[k] = std::sin(k + 1.0);
+    turnRe[k] = std::cos(w), turnIm[k] = std::sin(w);
+    responseRe[k] = response.real(), responseIm[k] = response.imag();
+  }
+  const double atZero = 0.25 * ResponseOf(r, 0).real();
+  const std::size_t settling = SettlingSamples(r);
+  const std::size_t length = settling + std::max<std::size_t>(2000, static_cast<std::size_t>(0.25 / frequencies[0]));
+  double largest = 0;
+  for (std::size_t n = 0; n < length; ++n) {
+    filter.Run(0.25 + 0.25 * (re[0] + re[1] + re[2]));
+    if (n >= settling) {
+      double expected = atZero;
+      for (std::size_t k = 0; k < kTones; ++k) expected += responseRe[k] * re[k] - responseIm[k] * im[k];
+      const double deviation = std::fabs(filter.Result() - expected);
+      if (!(deviation <= largest)) largest = deviation;  // a NaN sticks
+    }
+    for (std::size_t k = 0; k < kTones; ++k) {
+      const double turned = re[k] * turnRe[k] - im[k] * turnIm[k];
+      im[k] = re[k] * turnIm[k] + im[k] * turnRe[k];
+      re[k] = turned;
+    }
+  }
+  return largest;
+}
+
+// Orders 1 to 8 of every kind at corner ratios from 1e-4 to 0.45, over runs of
+// up to about a million samples where the poles lie closest to the unit
+// circle.
+TEST(Butterworth, LongRunsFollowTheDesignedTransferFunction) {
+  for (const ReferenceRoots& r : kReferenceRoots) {
+    SCOPED_TRACE(testing::Message() << NameOf(r.kind) << " order " << r.order << ": " << r.frequency1 << " "
+                                    << r.frequency2);
+    EXPECT_LE(LargestDeviation(r), 1e-6);
+  }
+}
+
+// Low corners, whose poles crowd z = 1: a constant input settles at the gain
+// of zero frequency.
+TEST(Butterworth, LowCornersSettleAtOne) {
+  const struct {
+    unsigned order;
+    double rate;
+    std::size_t samples;
+  } cases[] = {{8, 1000, 100000}, {4, 10000, 300000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "order " << c.order << " at " << c.rate);
+    Filter<double> low(ButterworthKind::LowPass, 1);
+    ASSERT_TRUE(low.Design(c.order, {c.rate, 1}));
+    double largest = 0;
+    for (std::size_t n = 0; n < c.samples; ++n) {
+      ASSERT_TRUE(low.Run(1));
+      largest = std::max(largest, std::fabs(low.Result()));
+    }
+    EXPECT_NEAR(low.Result(), 1, 1e-9);
+    EXPECT_LT(largest, 1.2);
   }
 }
 
