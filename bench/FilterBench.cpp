@@ -7,7 +7,6 @@
 // (for example with --benchmark_repetitions=10
 // --benchmark_enable_random_interleaving=true, pinned to one core).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -24,6 +23,7 @@
 namespace {
 
 using Tarvano::Bench::RunTimes;
+using Tarvano::Bench::SummaryReporter;
 
 // A Float64 plain filter at the rate 1000, cut-off 50 or band 50 to 150.
 class Filter {
@@ -105,28 +105,18 @@ void Register(const char* kind, const char* name) {
 }
 
 // The console table, then per filter the time per sample running and silent.
-class SilenceReporter final : public benchmark::ConsoleReporter {
+class SilenceReporter final : public SummaryReporter {
  public:
-  SilenceReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    m_Times.Collect(runs);
-  }
-
   void Finalize() override {
     std::FILE* out = stdout;
     std::fprintf(out, "\n%-12s %12s %12s %16s\n", "filter", "running ns", "silent ns", "silent/running");
-    for (const auto& [filter, times] : m_Times.ByFormula()) {
+    for (const auto& [filter, times] : Times().ByFormula()) {
       const double running = RunTimes::Time(times, "running");
       const double silent = RunTimes::Time(times, "silent");
       std::fprintf(out, "%-12s %12.2f %12.2f %16.2f\n", filter.c_str(), running, silent,
                    running > 0.0 ? silent / running : 0.0);
     }
   }
-
- private:
-  RunTimes m_Times;
 };
 
 }  // namespace

@@ -4,7 +4,6 @@
 // the nanoseconds per sample of the engine and of the native code and their
 // ratio.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -17,6 +16,7 @@
 namespace {
 
 using Tarvano::Bench::RunTimes;
+using Tarvano::Bench::SummaryReporter;
 
 // A workspace with the variables x and y and one formula parsed against it.
 class ParsedFormula {
@@ -117,28 +117,18 @@ const std::wstring& WideTree() {
 
 // The console table, then the engine's time per sample against the native code's.
 // With repetitions the medians count.
-class RatioReporter final : public benchmark::ConsoleReporter {
+class RatioReporter final : public SummaryReporter {
  public:
-  RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    m_Times.Collect(runs);
-  }
-
   void Finalize() override {
     std::FILE* out = stdout;
     std::fprintf(out, "\n%-14s %14s %14s %8s %14s\n", "formula", "engine ns", "native ns", "ratio", "parse ns");
-    for (const auto& [formula, times] : m_Times.ByFormula()) {
+    for (const auto& [formula, times] : Times().ByFormula()) {
       const double engine = RunTimes::Time(times, "engine");
       const double native = RunTimes::Time(times, "native");
       std::fprintf(out, "%-14s %14.2f %14.2f %8.1f %14.1f\n", formula.c_str(), engine, native,
                    native > 0.0 ? engine / native : 0.0, RunTimes::Time(times, "parse"));
     }
   }
-
- private:
-  RunTimes m_Times;
 };
 
 }  // namespace

@@ -11,7 +11,6 @@
 // same values; MINOR and MAJOR are muparser's min and max.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +29,7 @@
 namespace {
 
 using Tarvano::Bench::RunTimes;
+using Tarvano::Bench::SummaryReporter;
 
 struct FormulaPair {
   const char* name;
@@ -216,14 +216,9 @@ double RoundRobinShare(const std::string& name) {
 // The console table, then per formula the engine's time per evaluation
 // against muparser's, their geometric mean, the round robin and the bytes
 // per formula.  Each benchmark counts with its fastest repetition.
-class ComparisonReporter final : public benchmark::ConsoleReporter {
+class ComparisonReporter final : public SummaryReporter {
  public:
-  ComparisonReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    m_Times.Collect(runs, &RoundRobinShare);
-  }
+  ComparisonReporter() : SummaryReporter(&RoundRobinShare) {}
 
   void Finalize() override {
     std::FILE* out = stdout;
@@ -232,7 +227,7 @@ class ComparisonReporter final : public benchmark::ConsoleReporter {
     double logSum = 0.0;
     int count = 0;
     double worst = 0.0;
-    for (const auto& [formula, times] : m_Times.ByFormula()) {
+    for (const auto& [formula, times] : Times().ByFormula()) {
       const double engine = RunTimes::Time(times, "engine");
       const double muparser = RunTimes::Time(times, "muparser");
       const double parse = RunTimes::Time(times, "engine_parse");
@@ -255,9 +250,6 @@ class ComparisonReporter final : public benchmark::ConsoleReporter {
     std::fprintf(out, "heap bytes per formula: engine %.0f, muparser %.0f, ratio %.3f\n", engineBytes, muparserBytes,
                  engineBytes / muparserBytes);
   }
-
- private:
-  RunTimes m_Times;
 };
 
 // Each benchmark's fastest repetition counts: on a shared machine it is the

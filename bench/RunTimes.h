@@ -1,10 +1,12 @@
 // The times of a benchmark run by formula and kind, from names
 // "<kind>/<formula>": the iteration's time, or with repetitions the median;
 // a benchmark that computes the statistic "min" (kMin) reports its fastest
-// repetition instead.
+// repetition instead.  SummaryReporter prints the console table while the
+// benchmarks run and collects their times for a summary of its own after.
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <map>
 #include <set>
@@ -19,7 +21,7 @@ class RunTimes {
   static constexpr const char* kMin = "min";
 
   // `scale` divides each time (a run over many formulas reports each one's share).
-  void Collect(const std::vector<Run>& runs, double (*scale)(const std::string& name) = nullptr) {
+  void Collect(const std::vector<Run>& runs, double (*scale)(const std::string& name)) {
     for (const Run& run : runs) {
       const bool iteration = run.run_type == Run::RT_Iteration;
       const bool min = !iteration && run.aggregate_name == kMin;
@@ -45,6 +47,29 @@ class RunTimes {
  private:
   std::map<std::string, std::map<std::string, double>> m_Times;
   std::set<std::string> m_FromMin;  // the benchmarks whose fastest repetition counts
+};
+
+// The console table while the benchmarks run; a reporter of a benchmark
+// program derives from it and prints its summary of Times() in Finalize().
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  using Scale = double (*)(const std::string& name);
+
+  // `scale` as for RunTimes::Collect.
+  explicit SummaryReporter(Scale scale = nullptr)
+      : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular), m_Scale(scale) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    m_Times.Collect(runs, m_Scale);
+  }
+
+ protected:
+  const RunTimes& Times() const { return m_Times; }
+
+ private:
+  RunTimes m_Times;
+  Scale m_Scale;
 };
 
 }  // namespace Tarvano::Bench
