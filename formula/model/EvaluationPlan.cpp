@@ -252,13 +252,15 @@ class PlanBuilder {
 
 std::unique_ptr<CEvaluationPlan> CEvaluationPlan::Build(CElement& start) {
   static_assert(sizeof(CEvaluationPlan) % alignof(PlanStep) == 0 && alignof(PlanStep) == alignof(double));
+  static_assert(CElementArray::kMaxSize <= std::numeric_limits<decltype(m_nConstants)>::max());
   const double marker = CFormulaWorkspace::m_dNoValueValue;
   PlanBuilder builder(marker);
   const PlanBuilder::Source result = builder.Add(&start);
   const std::uint32_t stepCount = builder.LayOutBelow(result);
-  void* block = ::operator new(sizeof(CEvaluationPlan) + stepCount * sizeof(PlanStep) +
-                               builder.ConstantCount() * sizeof(double));
-  std::unique_ptr<CEvaluationPlan> plan(new (block) CEvaluationPlan(stepCount, marker));
+  const auto constantCount = static_cast<std::uint16_t>(builder.ConstantCount());
+  void* block =
+      ::operator new(sizeof(CEvaluationPlan) + stepCount * sizeof(PlanStep) + constantCount * sizeof(double));
+  std::unique_ptr<CEvaluationPlan> plan(new (block) CEvaluationPlan(stepCount, constantCount, marker));
   PlanStep* const steps = plan->Steps();
   double* const constants = reinterpret_cast<double*>(steps + stepCount);
   std::tie(plan->m_pResult, plan->m_bResultIsLast) = builder.Finish(result, steps, constants);
