@@ -20,8 +20,8 @@
 // plan computes the tree walk's results bit for bit, and the differential
 // test (tests/formula/model/EvaluationPlanTest.cpp) holds it to that.
 //
-// Step kinds (slots: where the operands lie among the operator's arguments):
-//   kind             operations                              slots     an operand it may compute itself
+// Step kinds (arguments: the operator's argument slots that hold the operands):
+//   kind             operations                              arguments an operand it may compute itself
 //   kArithmetic      + - * /                                 0, 1      either or both: + - * / ^
 //   kPower           ^                                       0, 1      -
 //   kModulo          MOD                                     0, 1      -
@@ -37,18 +37,19 @@
 // resolved at build: a host variable's cell, a constant of the plan, the live
 // double no-value or an earlier step's cell; an operand it computes itself
 // takes two slots.  The value of the step run just before arrives in a
-// register.  A step's handler is chosen at build, so it decides nothing per
-// sample: one handler per operation, per way of obtaining each operand (read,
-// or computed by which operation), per slot the step run just before feeds
-// (none, or which) and per marker kind (NaN or not).  CEvaluationPlan's
-// Listing shows the shape of every step.
+// register, except in a step that computes both operands itself (the
+// four-slot rule of PlanSteps.cpp).  A step's handler is chosen at build, so
+// it decides nothing per sample: one handler per operation, per way of
+// obtaining each operand (read, or computed by which operation), per slot the
+// step run just before feeds (none, or which) and per marker kind (NaN or
+// not).  CEvaluationPlan::Listing shows the shape of every step.
 //
 // Where to add a new fused shape: admit the pair in StepComputesOperand
 // below.  PlanSteps.cpp instantiates the handlers of every pair it admits,
 // and the builder fuses every pair it admits; pin a formula of the new shape
 // in tests/formula/model/PlanListingTest.cpp and add formulas of it to the
 // differential test.  A new operation for the engine: a row in the list in
-// PlanSteps.cpp.
+// PlanSteps.cpp, and its name in the table above.
 #pragma once
 
 #include <cstdint>
