@@ -58,12 +58,7 @@ double ToDouble(R r) {
   }
 }
 
-// The rule of the standard no-value twin (NoValueTwin, opcore/Operation.h)
-// of an operation class made of the function object Op over the result cell
-// R and the double inputs: every operand is tested in order, then Op decides.
-// Compute is one sample from the operand values: false when the twin refuses
-// it or Op yields no result.  A binding creates that twin where it reads
-// every input as the double it is and reports R as the bound operator does.
+// How the bound operator reports a result cell of type R as a double.
 template <class R>
 struct ReportedAs;
 template <>
@@ -75,8 +70,10 @@ struct ReportedAs<std::uint16_t> {
   using Rule = BooleanResult;
 };
 
-// What a step computes: its result and operand cells, the binding's input
-// rules and result rule, for the check of each row against its binding.
+// What a step computes: the result and operand cells of its signature, with
+// the input rules and result rule by which the binding converts them.
+// kIsBoundBy<Binding>: whether that binding creates its operation's no-value
+// twin without parameters over these cells, converting them so.
 template <class InputList, class ResultRule, class... Cells>
 struct StepSignature {
   static constexpr int kInputs = sizeof...(Cells) - 1;
@@ -87,6 +84,11 @@ struct StepSignature {
                                      std::is_same_v<typename BindingParts<Binding>::ResultRule, ResultRule>;
 };
 
+// The rule of the standard no-value twin (NoValueTwin, opcore/Operation.h)
+// of an operation class made of the function object Op over the result cell
+// R and double inputs: every operand is tested in order, then Op decides.
+// Compute is one sample from the operand values: false when the twin refuses
+// it or Op yields no result.
 template <class Op, class R, class... A>
 struct StandardTwinRule;
 
