@@ -37,17 +37,8 @@
 // points at the formula's elements and at the host's cells: it must
 // not outlive the parse it was built from.  Run allocates nothing.
 //
-// Listing shows a plan for tests and debugging, one line per step: its
-// index, then "calls" and the element's tree name for a step that calls its
-// element, or the operation's tree name with its operands: "cell" (a host
-// variable's), "constant" and its value, "no-value" (the live one), "step"
-// and the index of an earlier step whose cell it reads, "previous" (the
-// value of the step run just before, as it comes), an operation the step
-// computes itself with its own operands, and for an IF each branch as the
-// steps it runs itself or as its operand.  A last line tells where the
-// result comes from.  "x"*2+1 lists as
-//   0: Add(Mul(cell, constant 2), constant 1)
-//   result: the last step
+// ListPlan (formula/model/PlanListing.h) shows a plan step by step, for the
+// tests and for debugging.
 #pragma once
 
 #include <cstdint>
@@ -112,7 +103,7 @@ class CEvaluationPlan {
     return m_bResultIsLast ? last : *m_pResult;
   }
 
-  std::string Listing() const;
+  friend std::string ListPlan(const CEvaluationPlan& plan);
 
  private:
   CEvaluationPlan(std::uint32_t stepCount, std::uint16_t constantCount, double marker)
@@ -127,7 +118,7 @@ class CEvaluationPlan {
 
   std::uint32_t m_nSteps;
   bool m_bResultIsLast;  // the result is the last step's value, else the cell m_pResult
-  std::uint16_t m_nConstants;  // at most one a constant element of the formula; read by Listing
+  std::uint16_t m_nConstants;  // at most one a constant element of the formula; read by ListPlan
   const double* m_pResult;
   double m_dMarker;
 };

@@ -1,7 +1,5 @@
-// CEvaluationPlan::Listing: a plan as text, for tests and debugging.  It
-// reads the plan as built: an engine step's handler is named by the
-// arguments for which FindHandler chooses it, so the listing shows what the
-// step runs, not what the builder meant.
+#include "formula/model/PlanListing.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -11,7 +9,6 @@
 #include <vector>
 
 #include "TavFormulaWorkspace.h"
-#include "formula/model/EvaluationPlan.h"
 #include "formula/model/PlanSteps.h"
 #include "formula/operators/OperatorsCatalogue.h"
 
@@ -80,19 +77,20 @@ std::string TypeName(long type) {
 
 }  // namespace
 
-std::string CEvaluationPlan::Listing() const {
-  const PlanStep* const steps = Steps();
-  const double* const constants = reinterpret_cast<const double*>(steps + m_nSteps);
+std::string ListPlan(const CEvaluationPlan& plan) {
+  const PlanStep* const steps = plan.Steps();
+  const std::uint32_t stepCount = plan.m_nSteps;
+  const double* const constants = reinterpret_cast<const double*>(steps + stepCount);
   const auto source = [&](const double* cell) {
     std::ostringstream text;
-    if (cell >= constants && cell < constants + m_nConstants) {
+    if (cell >= constants && cell < constants + plan.m_nConstants) {
       text << "constant " << *cell;
     } else if (cell == &CFormulaWorkspace::m_dNoValueValue) {
       text << "no-value";
     } else {
       std::uint32_t j = 0;
-      while (j < m_nSteps && cell != &steps[j].value) ++j;
-      if (j < m_nSteps) {
+      while (j < stepCount && cell != &steps[j].value) ++j;
+      if (j < stepCount) {
         text << "step " << j;
       } else {
         text << "cell";
@@ -101,14 +99,14 @@ std::string CEvaluationPlan::Listing() const {
     return text.str();
   };
   std::ostringstream out;
-  for (std::uint32_t i = 0; i < m_nSteps; ++i) {
+  for (std::uint32_t i = 0; i < stepCount; ++i) {
     const PlanStep& step = steps[i];
     out << i << ": ";
     if (step.run == CallElementHandler()) {
       out << "calls " << Narrow(step.element->GetTreeName()) << '\n';
       continue;
     }
-    const HandlerShape& handler = ShapeOf(step.run, m_dMarker);
+    const HandlerShape& handler = ShapeOf(step.run, plan.m_dMarker);
     const EngineShape shape = *FindEngineOperation(handler.type);
     int slot = 0;
     const auto read = [&] {
@@ -139,7 +137,7 @@ std::string CEvaluationPlan::Listing() const {
     }
     out << ")\n";
   }
-  out << "result: " << (m_bResultIsLast ? std::string("the last step") : source(m_pResult)) << '\n';
+  out << "result: " << (plan.m_bResultIsLast ? std::string("the last step") : source(plan.m_pResult)) << '\n';
   return out.str();
 }
 

@@ -42,7 +42,7 @@
 // it decides nothing per sample: one handler per operation, per way of
 // obtaining each operand (read, or computed by which operation), per slot the
 // step run just before feeds (none, or which) and per marker kind (NaN or
-// not).  CEvaluationPlan::Listing shows the shape of every step.
+// not).  ListPlan (PlanListing.h) shows the shape of every step.
 //
 // Where to add a new fused shape: admit the pair in StepComputesOperand
 // below.  PlanSteps.cpp instantiates the handlers of every pair it admits,
@@ -83,20 +83,21 @@ enum class StepKind : std::uint8_t {
 // handlers (about 1,300 in all now):
 //   - + - * / and the functions of one argument compute an arithmetic
 //     operand or a power themselves: sums of products, Horner's form,
-//     polynomials of powers, SQRT("x"*"x"+"y"*"y"), SIN(2*"x").
+//     polynomials of powers, "x"*"x"+"y"*"y", SIN(2*"x").
 //   - An IF computes a comparison condition itself; its branches are steps it
 //     runs itself or cells it reads (EvaluationPlan.h).
-//   - A power reads its operands: its base and exponent are nearly always a
+//   - A power reads its operands: in the measured formulas they are a
 //     variable and a constant.
 //   - MOD neither computes an operand itself nor is computed inside another
 //     step.  fmod costs about what pow costs, so fusing it would gain what
 //     fusing a power gains, but no measured formula has a MOD, and admitting
 //     it as an inner operation alone would add some 270 handlers (a fifth).
-//   - A comparison outside an IF's condition, MINOR, MAJOR, ANGLE and RADIUS
-//     read their operands: no measured formula computes theirs.
-//   - Functions are not computed inside another step: an inner operation takes
-//     two slots, one per operand, and a one-argument inner would be a shape
-//     of its own for a step saved beside a library call (sin, exp, ...).
+//   - A comparison, MINOR, MAJOR, ANGLE and RADIUS read their operands, and
+//     a comparison is computed inside an IF's condition only: no measured
+//     formula computes their operands or takes their values into arithmetic.
+//   - A function is not computed inside another step: an inner operation
+//     reads two slots, one per operand, so one of one argument would be a
+//     shape of its own, for a step saved beside a library call (sin, exp).
 constexpr bool StepComputesOperand(StepKind host, int operand, StepKind inner) {
   const bool arithmeticOrPower = inner == StepKind::kArithmetic || inner == StepKind::kPower;
   switch (host) {

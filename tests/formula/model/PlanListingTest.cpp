@@ -10,6 +10,7 @@
 #include "TavFormulaFormula.h"
 #include "formula/model/EngineTables.h"
 #include "formula/model/EvaluationPlan.h"
+#include "formula/model/PlanListing.h"
 #include "tests/formula/external/ExternalOperationSupport.h"
 
 namespace Tarvano::Formula {
@@ -22,7 +23,7 @@ class PlanListingTest : public Testing::ExternalOperationTest {
   std::string Listing(const wchar_t* text) {
     EXPECT_EQ(Parse(text), Result::kOk);
     CElement* start = g_Formulas.GetAt(m_lFormula)->GetStartElement();
-    return start != nullptr ? CEvaluationPlan::Build(*start)->Listing() : "not parsed";
+    return start != nullptr ? ListPlan(*CEvaluationPlan::Build(*start)) : "not parsed";
   }
 };
 
