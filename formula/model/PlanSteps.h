@@ -49,7 +49,8 @@
 // and the builder fuses every pair it admits; pin a formula of the new shape
 // in tests/formula/model/PlanListingTest.cpp and add formulas of it to the
 // differential test.  A new operation for the engine: a row in the list in
-// PlanSteps.cpp, and its name in the table above.
+// PlanSteps.cpp; its name then goes into the table above and into the note
+// on the bindings table (formula/operators/bindings/OperatorsStateless.h).
 #pragma once
 
 #include <cstdint>
