@@ -310,10 +310,11 @@ StepOutcome CallElement(PlanStep* step, double, double) {
 template <class E, class A0, class A1>
 constexpr int kSlotCount = A0::kSlots + (E::kKind == StepKind::kIf ? 2 : E::kInputs == 2 ? A1::kSlots : 0);
 
-// The four-slot rule: a step that computes both operands itself reads all
-// four slots from their cells, the one the step run just before feeds
-// included (that step has written its cell too).  So each of these shapes
-// has one handler per marker kind instead of five.
+// The four-slot rule: a step of four slots (one that computes both operands
+// itself, an IF that computes its condition) reads them all from their
+// cells, the one the step run just before feeds included (that step has
+// written its cell too).  So each of these shapes has one handler per marker
+// kind instead of five.
 template <class E, class A0, class A1>
 constexpr bool kTakesPrevious = kSlotCount<E, A0, A1> < 4;
 

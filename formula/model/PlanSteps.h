@@ -37,8 +37,8 @@
 // resolved at build: a host variable's cell, a constant of the plan, the live
 // double no-value or an earlier step's cell; an operand it computes itself
 // takes two slots.  The value of the step run just before arrives in a
-// register, except in a step that computes both operands itself (the
-// four-slot rule of PlanSteps.cpp).  A step's handler is chosen at build, so
+// register, except in a step of four slots (the four-slot rule of
+// PlanSteps.cpp).  A step's handler is chosen at build, so
 // it decides nothing per sample: one handler per operation, per way of
 // obtaining each operand (read, or computed by which operation), per slot the
 // step run just before feeds (none, or which) and per marker kind (NaN or
