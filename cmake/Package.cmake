@@ -8,7 +8,9 @@
 #   test, benchmark or fuzz target is installed.
 # The operation library keeps its fixed file name, which is also its SONAME;
 # the engine is libTavFormula.so.<version> with the SONAME
-# libTavFormula.so.<major> and the usual symlinks.
+# libTavFormula.so.<major> and the usual symlinks.  Both are installed from
+# one build, into one prefix: the engine compiles the operation library's
+# function objects into itself and must run beside that very library.
 include(CMakePackageConfigHelpers)
 
 set_target_properties(TavOperation PROPERTIES EXPORT_NAME Operation)

@@ -113,7 +113,10 @@ class TAV_FORMULA_API CFormula {
 
  private:
   // The steps of DoParse that the class exports; the parser keeps its other
-  // steps to itself.
+  // steps to itself.  ParseText is the parse up to the linked and initialised
+  // tree, whose evaluation plan DoParse then builds.
+  long ParseText(CFormulaWorkspace* workspace, const wchar_t* text, unsigned short* errorPosition,
+                 CElementArray* unknownVariables);
   long CheckPlaneCount(unsigned short& planes);
   void InvertOperators(unsigned short planes);
   long LinkTree(unsigned short* errorPosition);

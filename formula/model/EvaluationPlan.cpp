@@ -93,7 +93,7 @@ class PlanBuilder {
           step.operands[slotCount++] = resolve(source);
         };
         for (int k = 0; k < node.inputs; ++k) {
-          if (!node.Fuses(k)) {
+          if (!node.ComputesOperand(k)) {
             fill(node.operands[k]);
             continue;
           }
@@ -102,7 +102,6 @@ class PlanBuilder {
           fill(computed.operands[0]);
           fill(computed.operands[1]);
         }
-        if (slotCount == 4) previousSlot = -1;  // such a step reads every slot from its cell
         step.run = FindHandler(node.code, inner, m_dMarker, previousSlot);
       }
       step.thenCount = static_cast<std::uint16_t>(node.thenCount);
@@ -119,10 +118,10 @@ class PlanBuilder {
     CElement* element = nullptr;
     Source operands[3];
     int inputs = 0;
+    StepKind kind = StepKind::kCall;
     bool pure = true;  // only engine-computed steps below it: skipping it is unobservable
-    bool isIf = false;
-    std::uint8_t fused = 0;  // bit k: this node's step computes operand k's operation itself
-    bool Fuses(int k) const { return (fused >> k & 1) != 0; }
+    std::uint8_t inside = 0;  // bit k: this node's step computes operand k's operation itself
+    bool ComputesOperand(int k) const { return (inside >> k & 1) != 0; }
     std::uint32_t position = 0;
     std::uint32_t thenCount = 0;
     std::uint32_t skip = 0;
@@ -148,14 +147,14 @@ class PlanBuilder {
     Node node;
     node.code = static_cast<std::int16_t>(engine.type);
     node.inputs = engine.inputs;
-    node.isIf = engine.isIf;
+    node.kind = engine.kind;
     bool constant = true;
     for (int k = 0; k < engine.inputs; ++k) {
       node.operands[k] = Add(op.GetArgument(engine.firstSlot + k));
       constant = constant && node.operands[k].kind == Source::Kind::Constant;
     }
-    if (!constant || node.isIf) {
-      node.fused = OperandsToFuse(node);
+    if (!constant || node.kind == StepKind::kIf) {
+      node.inside = OperandsComputedInside(node);
       return AddNode(node);
     }
     // Over constants the operation's outcome is fixed: its value, or the
@@ -169,24 +168,16 @@ class PlanBuilder {
     return ComputeConstant(engine.type, values, m_dMarker, result) ? Constant(result) : LiveNoValue();
   }
 
-  // The operands of `node` whose operations its step can compute itself:
-  // engine operations of two operands that compute none themselves; both
-  // where they can, else the second, else the first (an IF's condition
-  // only).
-  std::uint8_t OperandsToFuse(const Node& node) const {
-    long inner[2] = {kReadOperand, kReadOperand};
-    for (int k = 0; k < std::min(node.inputs, node.isIf ? 1 : 2); ++k) {
+  // The operands of `node` whose operations its step computes itself, by
+  // the fusion rule (PlanSteps.h): operations that compute none themselves.
+  std::uint8_t OperandsComputedInside(const Node& node) const {
+    std::uint8_t inside = 0;
+    for (int k = 0; k < std::min(node.inputs, 2); ++k) {
       if (node.operands[k].kind != Source::Kind::Node) continue;
       const Node& operand = m_Nodes[node.operands[k].node];
-      if (operand.code != kCallElement && operand.inputs == 2 && operand.fused == 0) inner[k] = operand.code;
+      if (operand.inside == 0 && StepComputesOperand(node.kind, k, operand.kind)) inside |= 1U << k;
     }
-    const auto fuses = [&](long first, long second) {
-      return FindHandler(node.code, {first, second}, m_dMarker, -1) != nullptr;
-    };
-    if (inner[0] != kReadOperand && inner[1] != kReadOperand && fuses(inner[0], inner[1])) return 3;
-    if (inner[1] != kReadOperand && fuses(kReadOperand, inner[1])) return 2;
-    if (inner[0] != kReadOperand && fuses(inner[0], kReadOperand)) return 1;
-    return 0;
+    return inside;
   }
 
   // Lays out what operand k of `node` needs: its steps or, where the node's
@@ -194,7 +185,7 @@ class PlanBuilder {
   void LayOutOperandOf(const Node& node, int k) {
     const Source& source = node.operands[k];
     if (source.kind != Source::Kind::Node) return;
-    if (!node.Fuses(k)) {
+    if (!node.ComputesOperand(k)) {
       Layout(source.node);
       return;
     }
@@ -207,7 +198,7 @@ class PlanBuilder {
     const auto layoutOperand = [this](const Source& source) {
       if (source.kind == Source::Kind::Node) Layout(source.node);
     };
-    if (!node.isIf) {
+    if (node.kind != StepKind::kIf) {
       for (int k = 0; k < node.inputs; ++k) LayOutOperandOf(node, k);
       Place(index);
       return;
@@ -261,13 +252,15 @@ class PlanBuilder {
 
 std::unique_ptr<CEvaluationPlan> CEvaluationPlan::Build(CElement& start) {
   static_assert(sizeof(CEvaluationPlan) % alignof(PlanStep) == 0 && alignof(PlanStep) == alignof(double));
+  static_assert(CElementArray::kMaxSize <= std::numeric_limits<decltype(m_nConstants)>::max());
   const double marker = CFormulaWorkspace::m_dNoValueValue;
   PlanBuilder builder(marker);
   const PlanBuilder::Source result = builder.Add(&start);
   const std::uint32_t stepCount = builder.LayOutBelow(result);
-  void* block = ::operator new(sizeof(CEvaluationPlan) + stepCount * sizeof(PlanStep) +
-                               builder.ConstantCount() * sizeof(double));
-  std::unique_ptr<CEvaluationPlan> plan(new (block) CEvaluationPlan(stepCount, marker));
+  const auto constantCount = static_cast<std::uint16_t>(builder.ConstantCount());
+  void* block =
+      ::operator new(sizeof(CEvaluationPlan) + stepCount * sizeof(PlanStep) + constantCount * sizeof(double));
+  std::unique_ptr<CEvaluationPlan> plan(new (block) CEvaluationPlan(stepCount, constantCount, marker));
   PlanStep* const steps = plan->Steps();
   double* const constants = reinterpret_cast<double*>(steps + stepCount);
   std::tie(plan->m_pResult, plan->m_bResultIsLast) = builder.Finish(result, steps, constants);

@@ -25,10 +25,10 @@
 //     Those steps keep their order, so every element with an effect runs
 //     once per sample and in the same order as in the tree walk.
 //   - A subtree of such operations over constants is computed once.
-//   - A step of an infix arithmetic operation or of a function of one
-//     argument computes an operand that is an arithmetic operation or a
-//     power (one or both) itself, as that operand's own step would, without
-//     a step of its own; an operand computed so computes none itself.
+//   - A step computes an operand's operation itself, as that operand's own
+//     step would, without a step of its own, where the fusion rule admits
+//     the pair (StepComputesOperand in formula/model/PlanSteps.h, which also
+//     tables the kinds of step).
 //   - An IF computes a branch that holds only engine-computed steps only
 //     when it selects it; any other branch is computed at every sample, as
 //     the tree does.
@@ -36,10 +36,14 @@
 // A plan is one block: its header, then its steps, then its constants.  It
 // points at the formula's elements and at the host's cells: it must
 // not outlive the parse it was built from.  Run allocates nothing.
+//
+// ListPlan (formula/model/PlanListing.h) shows a plan step by step, for the
+// tests and for debugging.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "TavFormulaElement.h"
 
@@ -91,19 +95,30 @@ class CEvaluationPlan {
   CEvaluationPlan& operator=(const CEvaluationPlan&) = delete;
   static void operator delete(void* block) { ::operator delete(block); }
 
+  // Where the result is the last step's value, it is taken as that step
+  // returns it: reading it from the step's cell instead measured about 2 %
+  // slower over the comparison's formulas.
   double Run() {
     const double last = RunSteps(Steps(), Steps() + m_nSteps, m_dMarker);
     return m_bResultIsLast ? last : *m_pResult;
   }
 
+  friend std::string ListPlan(const CEvaluationPlan& plan);
+
  private:
-  CEvaluationPlan(std::uint32_t stepCount, double marker)
-      : m_nSteps(stepCount), m_bResultIsLast(false), m_pResult(nullptr), m_dMarker(marker) {}
+  CEvaluationPlan(std::uint32_t stepCount, std::uint16_t constantCount, double marker)
+      : m_nSteps(stepCount),
+        m_bResultIsLast(false),
+        m_nConstants(constantCount),
+        m_pResult(nullptr),
+        m_dMarker(marker) {}
 
   PlanStep* Steps() { return reinterpret_cast<PlanStep*>(this + 1); }
+  const PlanStep* Steps() const { return reinterpret_cast<const PlanStep*>(this + 1); }
 
   std::uint32_t m_nSteps;
   bool m_bResultIsLast;  // the result is the last step's value, else the cell m_pResult
+  std::uint16_t m_nConstants;  // at most one a constant element of the formula; read by ListPlan
   const double* m_pResult;
   double m_dMarker;
 };

@@ -53,6 +53,15 @@ long CFormula::Parse(CFormulaWorkspace* workspace, const wchar_t* text, unsigned
   return DoParse(workspace, text, errorPosition, nullptr);
 }
 
+// A parse that links a tree leaves it as the start element; one refused for
+// a null workspace leaves the formula as it was, plan included.
+long CFormula::DoParse(CFormulaWorkspace* workspace, const wchar_t* text, unsigned short* errorPosition,
+                       CElementArray* unknownVariables) {
+  const long result = ParseText(workspace, text, errorPosition, unknownVariables);
+  if (workspace != nullptr && m_pStartElement != nullptr) m_pPlan = CEvaluationPlan::Build(*m_pStartElement);
+  return result;
+}
+
 long CFormula::ParseForVariables(CFormulaWorkspace* workspace, const wchar_t* text, unsigned short* errorPosition,
                                  unsigned short* count, wchar_t** /*names*/) {
   CElementArray collected;

@@ -1,8 +1,8 @@
 #include "formula/model/PlanSteps.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -10,7 +10,8 @@
 
 #include "TavFormulaWorkspace.h"
 #include "formula/operators/OperatorConversions.h"
-#include "formula/operators/OperatorsCatalogue.h"
+#include "formula/operators/OperatorsBound.h"
+#include "formula/operators/bindings/OperatorsStateless.h"
 #include "ops/elementwise/Arithmetic.h"
 #include "ops/elementwise/Comparison.h"
 #include "ops/elementwise/Math.h"
@@ -57,18 +58,43 @@ double ToDouble(R r) {
   }
 }
 
-// The built-in types the engine computes itself.  Each names the class
-// its binding creates by its function object and says where its inputs
-// are: the slot of the first and their number.  Compute is one sample from
-// the operand values under the no-value twin's rule: false when the twin
-// refuses it or the operation yields no result.
+// How the bound operator reports a result cell of type R as a double.
+template <class R>
+struct ReportedAs;
+template <>
+struct ReportedAs<double> {
+  using Rule = DoubleResult;
+};
+template <>
+struct ReportedAs<std::uint16_t> {
+  using Rule = BooleanResult;
+};
 
-// The standard twin of an operation class whose Apply computes R from the
-// double operands: every operand is tested in order, then Apply decides.
+// What a step computes: the result and operand cells of its signature, with
+// the input rules and result rule by which the binding converts them.
+// kIsBoundBy<Binding>: whether that binding creates its operation's no-value
+// twin without parameters over these cells, converting them so.
+template <class InputList, class ResultRule, class... Cells>
+struct StepSignature {
+  static constexpr int kInputs = sizeof...(Cells) - 1;
+  template <class Binding>
+  static constexpr bool kIsBoundBy = BindingParts<Binding>::kIsParameterlessTwin &&
+                                     BindingParts<Binding>::template kSignatureNames<Cells...> &&
+                                     std::is_same_v<typename BindingParts<Binding>::InputRules, InputList> &&
+                                     std::is_same_v<typename BindingParts<Binding>::ResultRule, ResultRule>;
+};
+
+// The rule of the standard no-value twin (NoValueTwin, opcore/Operation.h)
+// of an operation class made of the function object Op over the result cell
+// R and double inputs: every operand is tested in order, then Op decides.
+// Compute is one sample from the operand values: false when the twin refuses
+// it or Op yields no result.
+template <class Op, class R, class... A>
+struct StandardTwinRule;
+
 template <class Op, class R>
-struct Unary {
-  static constexpr long kFirstSlot = 1;
-  static constexpr int kInputs = 1;
+struct StandardTwinRule<Op, R, double>
+    : StepSignature<Inputs<in::D>, typename ReportedAs<R>::Rule, R, double> {
   template <class M>
   static bool Compute(const double* in, M marker, double& result) {
     const double a = in[0];
@@ -80,10 +106,9 @@ struct Unary {
   }
 };
 
-template <class Op, class R, long kFirst>
-struct Binary {
-  static constexpr long kFirstSlot = kFirst;
-  static constexpr int kInputs = 2;
+template <class Op, class R>
+struct StandardTwinRule<Op, R, double, double>
+    : StepSignature<Inputs<in::D, in::D>, typename ReportedAs<R>::Rule, R, double, double> {
   template <class M>
   static bool Compute(const double* in, M marker, double& result) {
     const double a = in[0];
@@ -96,87 +121,113 @@ struct Binary {
   }
 };
 
-template <class Op, class R = double>
-using Infix = Binary<Op, R, 0>;
-template <class Op>
-using Function1 = Unary<Op, double>;
-template <class Op>
-using Function2 = Binary<Op, double, 1>;
+// IF's twin tests the condition, then only the selected argument (RunIf).
+struct IfRule : StepSignature<Inputs<in::WGreaterThanZero, in::D, in::D>, DoubleResult, double, std::uint16_t,
+                              double, double> {};
 
-// A step of an infix arithmetic operation or of a function of one argument
-// may compute an operand itself (or both) where that operand is an
-// arithmetic operation or a power that computes no operand itself, and an
-// IF its condition where that is such a comparison: one step less, and the
-// inner value never waits in a cell.
-template <class E, class... Ops>
-constexpr bool kIsOneOf = (std::is_same_v<E, Infix<Ops>> || ...);
-template <class E>
-constexpr bool kIsArithmetic =
-    kIsOneOf<E, op::arithmetic::Plus, op::arithmetic::Minus, op::arithmetic::Multiply, op::arithmetic::Divide>;
-template <class E>
-constexpr bool kFusesOperand = kIsArithmetic<E> || E::kInputs == 1;
-template <class E>
-struct FusesIntoStep : std::bool_constant<kIsArithmetic<E> || kIsOneOf<E, op::math::Power>> {};
-template <class E>
-constexpr bool kIsComparison = false;
-template <class Compare>
-constexpr bool kIsComparison<Infix<op::TruthOf<Compare>, std::uint16_t>> = true;
-template <class E>
-struct FusesIntoCondition : std::bool_constant<kIsComparison<E>> {};
+// The rule of an operation class of the library, from the function class it
+// is the twin of.
+template <class R, class A, class Op>
+StandardTwinRule<Op, R, A> RuleOfFunction(const op::CUnaryFunction<R, A, Op>*);
+template <class R, class A, class B, class Op>
+StandardTwinRule<Op, R, A, B> RuleOfFunction(const op::CBinaryFunction<R, A, B, Op>*);
 
-// IF: condition, then and else from slot 1; never folded, it runs the
-// branches it owns itself (RunIf).
-struct IfOperation {
-  static constexpr long kFirstSlot = 1;
-  static constexpr int kInputs = 3;
+template <class Class>
+struct RuleOf {
+  static_assert(sizeof(Class) == 0, "the engine computes only operation classes whose no-value rule it knows");
+};
+template <class Plain>
+struct RuleOf<op::NoValueTwin<Plain>> {
+  using Rule = decltype(RuleOfFunction(static_cast<const Plain*>(nullptr)));
+};
+template <>
+struct RuleOf<op::CIfThenElseNV<double, std::uint16_t, double, double>> {
+  using Rule = IfRule;
 };
 
-// Calls visit.template operator()<E>() with E the engine's class for the
-// types whose binding creates the standard no-value twin of a plain double
-// operation ("ddd", "dd", or "Wdd" for the comparisons), and for IF; false
-// for every other type.  The one list serves the build and every step.
-template <class Visit>
-inline __attribute__((always_inline)) bool VisitEngineOperation(long type, Visit&& visit) {
-  using std::uint16_t;
-  switch (type) {
-    case kAdd: visit.template operator()<Infix<op::arithmetic::Plus>>(); return true;
-    case kSubtract: visit.template operator()<Infix<op::arithmetic::Minus>>(); return true;
-    case kMultiply: visit.template operator()<Infix<op::arithmetic::Multiply>>(); return true;
-    case kDivide: visit.template operator()<Infix<op::arithmetic::Divide>>(); return true;
-    case kModulo: visit.template operator()<Infix<op::arithmetic::Modulo>>(); return true;
-    case kRaise: visit.template operator()<Infix<op::math::Power>>(); return true;
-    case kEqual: visit.template operator()<Infix<op::TruthOf<std::equal_to<>>, uint16_t>>(); return true;
-    case kUnequal: visit.template operator()<Infix<op::TruthOf<std::not_equal_to<>>, uint16_t>>(); return true;
-    case kLess: visit.template operator()<Infix<op::TruthOf<std::less<>>, uint16_t>>(); return true;
-    case kLessOrEqual: visit.template operator()<Infix<op::TruthOf<std::less_equal<>>, uint16_t>>(); return true;
-    case kLarger: visit.template operator()<Infix<op::TruthOf<std::greater<>>, uint16_t>>(); return true;
-    case kLargerOrEqual: visit.template operator()<Infix<op::TruthOf<std::greater_equal<>>, uint16_t>>(); return true;
-    case kAbs: visit.template operator()<Function1<op::ResultOf<op::math::Absolute>>>(); return true;
-    case kSign: visit.template operator()<Function1<op::ResultOf<op::math::Signum>>>(); return true;
-    case kNegate: visit.template operator()<Function1<op::ResultOf<op::math::Negated>>>(); return true;
-    case kSine: visit.template operator()<Function1<op::math::Sin>>(); return true;
-    case kCosine: visit.template operator()<Function1<op::math::Cos>>(); return true;
-    case kTangens: visit.template operator()<Function1<op::math::Tan>>(); return true;
-    case kSineH: visit.template operator()<Function1<op::math::Sinh>>(); return true;
-    case kCosineH: visit.template operator()<Function1<op::math::Cosh>>(); return true;
-    case kTangensH: visit.template operator()<Function1<op::math::Tanh>>(); return true;
-    case kASine: visit.template operator()<Function1<op::math::ArcSin>>(); return true;
-    case kACosine: visit.template operator()<Function1<op::math::ArcCos>>(); return true;
-    case kATangens: visit.template operator()<Function1<op::math::ArcTan>>(); return true;
-    case kExp: visit.template operator()<Function1<op::math::Exp>>(); return true;
-    case kLog: visit.template operator()<Function1<op::math::Log>>(); return true;
-    case kLn: visit.template operator()<Function1<op::math::Ln>>(); return true;
-    case kSqrt: visit.template operator()<Function1<op::math::Sqrt>>(); return true;
-    case kFloor: visit.template operator()<Function1<op::math::Floor>>(); return true;
-    case kCeil: visit.template operator()<Function1<op::math::Ceil>>(); return true;
-    case kRound: visit.template operator()<Function1<op::math::Round>>(); return true;
-    case kMinor: visit.template operator()<Function2<op::ResultOf<op::selection::Smaller>>>(); return true;
-    case kMajor: visit.template operator()<Function2<op::ResultOf<op::selection::Larger>>>(); return true;
-    case kAngle: visit.template operator()<Function2<op::ResultOf<op::math::Direction>>>(); return true;
-    case kRadius: visit.template operator()<Function2<op::ResultOf<op::math::Radius>>>(); return true;
-    case kIf: visit.template operator()<IfOperation>(); return true;
-    default: return false;
+// An operation the engine computes: its kind, the binding whose element its
+// step stands in for, and the class of the operation library that binding
+// creates (its no-value twin over the binding's signature).
+template <StepKind kRowKind, class Binding, class Class>
+struct Row : RuleOf<Class>::Rule {
+  static constexpr StepKind kKind = kRowKind;
+  static constexpr long kType = BindingParts<Binding>::kType;
+  static constexpr long kFirstSlot = BindingParts<Binding>::kFirstSlot;
+  static_assert(RuleOf<Class>::Rule::template kIsBoundBy<Binding>,
+                "the binding must create this class as its no-value twin, without parameters, over the cells the "
+                "step computes, reading and reporting them as the step does");
+};
+
+template <class... Rows>
+struct OperationList {
+  static constexpr bool TypesAreDistinct() {
+    const long types[] = {Rows::kType...};
+    for (std::size_t i = 0; i < sizeof...(Rows); ++i) {
+      for (std::size_t j = 0; j < i; ++j) {
+        if (types[i] == types[j]) return false;
+      }
+    }
+    return true;
   }
+  static_assert(TypesAreDistinct(), "one row a type");
+
+  // Calls visit.template operator()<E>() with the row E of `type`; false
+  // for a type without row.
+  template <class Visitor>
+  static bool Visit(long type, Visitor&& visit) {
+    return ((type == Rows::kType && (visit.template operator()<Rows>(), true)) || ...);
+  }
+};
+
+using d = double;
+using W = std::uint16_t;
+
+// The operations the engine computes itself (the kinds of PlanSteps.h).  The
+// one list serves the build, the handlers and the folding of constants.
+// clang-format off
+using EngineOperations = OperationList<
+    //  kind                      binding                   class the binding creates
+    Row<StepKind::kArithmetic,    COperatorAdd,             op::CPlusNV<d, d, d>>,
+    Row<StepKind::kArithmetic,    COperatorSubtract,        op::CMinusNV<d, d, d>>,
+    Row<StepKind::kArithmetic,    COperatorMultiply,        op::CMultiplyNV<d, d, d>>,
+    Row<StepKind::kArithmetic,    COperatorDivide,          op::CDivideNV<d, d, d>>,
+    Row<StepKind::kModulo,        COperatorModulo,          op::CModuloNV<d, d, d>>,
+    Row<StepKind::kPower,         COperatorRaise,           op::CPowerNV<d>>,
+    Row<StepKind::kComparison,    COperatorEqual,           op::CEqualNV<W, d, d>>,
+    Row<StepKind::kComparison,    COperatorUnequal,         op::CUnequalNV<W, d, d>>,
+    Row<StepKind::kComparison,    COperatorLess,            op::CLessThanNV<W, d, d>>,
+    Row<StepKind::kComparison,    COperatorLessOrEqual,     op::CLessThanOrEqualNV<W, d, d>>,
+    Row<StepKind::kComparison,    COperatorLarger,          op::CGreaterThanNV<W, d, d>>,
+    Row<StepKind::kComparison,    COperatorLargerOrEqual,   op::CGreaterThanOrEqualNV<W, d, d>>,
+    Row<StepKind::kFunctionOfOne, COperatorAbs,             op::CAbsNV<d, d>>,
+    Row<StepKind::kFunctionOfOne, COperatorSign,            op::CSignNV<d, d>>,
+    Row<StepKind::kFunctionOfOne, COperatorNegate,          op::CNegateNV<d, d>>,
+    Row<StepKind::kFunctionOfOne, COperatorSine,            op::CSinNV<d, d>>,
+    Row<StepKind::kFunctionOfOne, COperatorCosine,          op::CCosNV<d, d>>,
+    Row<StepKind::kFunctionOfOne, COperatorTangens,         op::CTanNV<d, d>>,
+    Row<StepKind::kFunctionOfOne, COperatorSineH,           op::CSinhNV<d, d>>,
+    Row<StepKind::kFunctionOfOne, COperatorCosineH,         op::CCoshNV<d, d>>,
+    Row<StepKind::kFunctionOfOne, COperatorTangensH,        op::CTanhNV<d, d>>,
+    Row<StepKind::kFunctionOfOne, COperatorASine,           op::CArcSinNV<d, d>>,
+    Row<StepKind::kFunctionOfOne, COperatorACosine,         op::CArcCosNV<d, d>>,
+    Row<StepKind::kFunctionOfOne, COperatorATangens,        op::CArcTanNV<d, d>>,
+    Row<StepKind::kFunctionOfOne, COperatorExp,             op::CExpNV<d, d>>,
+    Row<StepKind::kFunctionOfOne, COperatorLog,             op::CLogNV<d, d>>,
+    Row<StepKind::kFunctionOfOne, COperatorLn,              op::CLnNV<d, d>>,
+    Row<StepKind::kFunctionOfOne, COperatorSqrt,            op::CSqrtNV<d, d>>,
+    Row<StepKind::kFunctionOfOne, COperatorFloor,           op::CFloorNV<d, d>>,
+    Row<StepKind::kFunctionOfOne, COperatorCeil,            op::CCeilNV<d, d>>,
+    Row<StepKind::kFunctionOfOne, COperatorRound,           op::CRoundNV<d>>,
+    Row<StepKind::kFunctionOfTwo, COperatorMinor,           op::CMin2NV<d>>,
+    Row<StepKind::kFunctionOfTwo, COperatorMajor,           op::CMax2NV<d>>,
+    Row<StepKind::kFunctionOfTwo, COperatorAngle,           op::CAngleNV<d, d, d>>,
+    Row<StepKind::kFunctionOfTwo, COperatorRadius,          op::CRadiusNV<d, d, d>>,
+    Row<StepKind::kIf,            COperatorIf,              op::CIfThenElseNV<d, W, d, d>>>;
+// clang-format on
+
+template <class Visit>
+bool VisitEngineOperation(long type, Visit&& visit) {
+  return EngineOperations::Visit(type, visit);
 }
 
 // Slot `slot` of a step: *operands[slot], or `previous` where the slot is
@@ -236,7 +287,7 @@ template <class E, class M, int kPrevious, class A0, class A1>
 StepOutcome RunEngineStep(PlanStep* step, double previous, double marker) {
   double value;
   PlanStep* next = step + 1;
-  if constexpr (std::is_same_v<E, IfOperation>) {
+  if constexpr (E::kKind == StepKind::kIf) {
     value = RunIf<M, kPrevious, A0>(*step, previous, M{marker});
     next += step->skip;
   } else {
@@ -256,6 +307,17 @@ StepOutcome CallElement(PlanStep* step, double, double) {
   return {step + 1, value};
 }
 
+template <class E, class A0, class A1>
+constexpr int kSlotCount = A0::kSlots + (E::kKind == StepKind::kIf ? 2 : E::kInputs == 2 ? A1::kSlots : 0);
+
+// The four-slot rule: a step of four slots (one that computes both operands
+// itself, an IF that computes its condition) reads them all from their
+// cells, the one the step run just before feeds included (that step has
+// written its cell too).  So each of these shapes has one handler per marker
+// kind instead of five.
+template <class E, class A0, class A1>
+constexpr bool kTakesPrevious = kSlotCount<E, A0, A1> < 4;
+
 // The handlers of one step shape, by the slot the step before feeds, plus one.
 template <class E, class M, class A0, class A1, int... kChoice>
 constexpr StepHandler kHandlers[] = {&RunEngineStep<E, M, kChoice - 1, A0, A1>...};
@@ -265,25 +327,28 @@ StepHandler HandlerAt(int previousSlot, std::integer_sequence<int, kChoice...>) 
   return kHandlers<E, M, A0, A1, kChoice...>[previousSlot + 1];
 }
 
-template <class E, class A0, class A1>
-constexpr int kSlotCount = A0::kSlots + (E::kInputs == 3 ? 2 : E::kInputs == 2 ? A1::kSlots : 0);
+template <class E, class M, class A0, class A1>
+StepHandler HandlerOf(int previousSlot) {
+  if constexpr (kTakesPrevious<E, A0, A1>) {
+    return HandlerAt<E, M, A0, A1>(previousSlot, std::make_integer_sequence<int, kSlotCount<E, A0, A1> + 1>{});
+  } else {
+    return &RunEngineStep<E, M, -1, A0, A1>;
+  }
+}
 
-// A step that computes both operands reads all four slots from their cells.
-template <class E, class A0, class A1>
-constexpr int kPreviousChoices = kSlotCount<E, A0, A1> == 4 ? 1 : kSlotCount<E, A0, A1> + 1;
-
-// Calls visit.template operator()<A>() with A how a step obtains an operand
-// of type `inner`: Read for kReadOperand, ComputedBy for a type that Fuses;
-// false for another type.
-template <template <class> class Fuses, class Visit>
-bool VisitOperandKind(long inner, Visit&& visit) {
+// Calls visit.template operator()<A>() with A how a step of E obtains its
+// operand number kOperand where that operand's inner type is `inner`: Read
+// for kReadOperand, ComputedBy<I> where the fusion rule lets E's step compute
+// I's operation; false otherwise.
+template <class E, int kOperand, class Visit>
+bool VisitOperandSource(long inner, Visit&& visit) {
   if (inner == kReadOperand) {
     visit.template operator()<Read>();
     return true;
   }
   bool found = false;
   VisitEngineOperation(inner, [&]<class I>() {
-    if constexpr (Fuses<I>::value) {
+    if constexpr (StepComputesOperand(E::kKind, kOperand, I::kKind)) {
       visit.template operator()<ComputedBy<I>>();
       found = true;
     }
@@ -295,26 +360,12 @@ bool VisitOperandKind(long inner, Visit&& visit) {
 
 StepHandler FindHandler(long type, const long (&inner)[2], double marker, int previousSlot) {
   StepHandler handler = nullptr;
-  const auto choose = [&]<class E, class A0, class A1>() {
-    const auto choices = std::make_integer_sequence<int, kPreviousChoices<E, A0, A1>>{};
-    handler = WithMarker(marker, [&](auto m) { return HandlerAt<E, decltype(m), A0, A1>(previousSlot, choices); });
-  };
   VisitEngineOperation(type, [&]<class E>() {
-    if constexpr (std::is_same_v<E, IfOperation>) {
-      if (inner[1] == kReadOperand) {
-        VisitOperandKind<FusesIntoCondition>(inner[0], [&]<class A0>() { choose.template operator()<E, A0, Read>(); });
-      }
-    } else if constexpr (!kFusesOperand<E>) {
-      if (inner[0] == kReadOperand && inner[1] == kReadOperand) choose.template operator()<E, Read, Read>();
-    } else if constexpr (E::kInputs == 1) {
-      if (inner[1] == kReadOperand) {
-        VisitOperandKind<FusesIntoStep>(inner[0], [&]<class A0>() { choose.template operator()<E, A0, Read>(); });
-      }
-    } else {
-      VisitOperandKind<FusesIntoStep>(inner[0], [&]<class A0>() {
-        VisitOperandKind<FusesIntoStep>(inner[1], [&]<class A1>() { choose.template operator()<E, A0, A1>(); });
+    VisitOperandSource<E, 0>(inner[0], [&]<class A0>() {
+      VisitOperandSource<E, 1>(inner[1], [&]<class A1>() {
+        handler = WithMarker(marker, [&](auto m) { return HandlerOf<E, decltype(m), A0, A1>(previousSlot); });
       });
-    }
+    });
   });
   return handler;
 }
@@ -322,7 +373,7 @@ StepHandler FindHandler(long type, const long (&inner)[2], double marker, int pr
 std::optional<EngineShape> FindEngineOperation(long type) {
   std::optional<EngineShape> shape;
   VisitEngineOperation(type, [&]<class E>() {
-    shape = EngineShape{type, E::kFirstSlot, E::kInputs, std::is_same_v<E, IfOperation>};
+    shape = EngineShape{type, E::kFirstSlot, E::kInputs, E::kKind};
   });
   return shape;
 }
@@ -330,7 +381,7 @@ std::optional<EngineShape> FindEngineOperation(long type) {
 bool ComputeConstant(long type, const double* x, double marker, double& result) {
   bool computed = false;
   VisitEngineOperation(type, [&]<class E>() {
-    if constexpr (!std::is_same_v<E, IfOperation>) {
+    if constexpr (E::kKind != StepKind::kIf) {
       computed = WithMarker(marker, [&](auto m) { return E::Compute(x, m, result); });
     }
   });

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -130,6 +131,14 @@ struct TruncatedArgumentOr {
   }
 };
 
+// Whether a type signature names the cells Cells..., the result's first.
+template <FixedText kSignature, class... Cells>
+constexpr bool SignatureNames() {
+  constexpr char letters[] = {CellType<Cells>::kLetter..., '\0'};
+  return std::equal(std::begin(letters), std::end(letters), std::begin(kSignature.m_szText),
+                    std::end(kSignature.m_szText));
+}
+
 // A value cell and the pointer holder the operation follows; neither moves.
 template <class T>
 struct OperandCell {
@@ -208,13 +217,8 @@ class CBoundOperator<Id, FirstSlot, kOperation, kSignature, Inputs<Rules...>, Re
   }
 
  private:
-  static constexpr bool SignatureNamesTheCells() {
-    constexpr char letters[] = {CellType<typename Result::Cell>::kLetter, CellType<typename Rules::Cell>::kLetter...,
-                                '\0'};
-    return std::equal(std::begin(letters), std::end(letters), std::begin(kSignature.m_szText),
-                      std::end(kSignature.m_szText));
-  }
-  static_assert(SignatureNamesTheCells(), "the type signature must name the result and input cells");
+  static_assert(SignatureNames<kSignature, typename Result::Cell, typename Rules::Cell...>(),
+                "the type signature must name the result and input cells");
 
   template <class T>
   static T NoValueOf(const T&) {
@@ -265,6 +269,27 @@ using q = AsTruncated<std::int64_t>;
 using Mask = AsMaskOrAllButTopBit;
 using Time = FromTimeStamp;
 }  // namespace in
+
+// What a binding is made of, for the evaluation plan's compile-time check of
+// the operations it computes itself (formula/model/PlanSteps.cpp): a step
+// may stand in for a binding's element only where the binding creates its
+// operation's no-value twin without parameters, over the cells the step
+// computes, reading its inputs and reporting its result as the step does.
+template <class Binding>
+struct BindingParts;
+
+template <long Id, long FirstSlot, FixedText kOperation, FixedText kSignature, class... Rules, class Result,
+          ArgumentCheck kCheck, class... Sources, std::uint8_t kNvMode>
+struct BindingParts<CBoundOperator<Id, FirstSlot, kOperation, kSignature, Inputs<Rules...>, Result, kCheck,
+                                   Parameters<Sources...>, kNvMode>> {
+  static constexpr long kType = Id;
+  static constexpr long kFirstSlot = FirstSlot;
+  using InputRules = Inputs<Rules...>;
+  using ResultRule = Result;
+  static constexpr bool kIsParameterlessTwin = kNvMode == kNoValueTwin && sizeof...(Sources) == 0;
+  template <class... Cells>
+  static constexpr bool kSignatureNames = SignatureNames<kSignature, Cells...>();
+};
 
 // The two shapes of the binding tables: infix operands in slots 0 and 1,
 // function arguments from slot 1.

@@ -14,7 +14,6 @@
 #include "TavFormulaFormula.h"
 #include "TavFormulaWorkspace.h"
 #include "formula/external/ExternalOperationRegistry.h"
-#include "formula/model/EvaluationPlan.h"
 #include "formula/operators/OperatorsCatalogue.h"
 #include "formula/parse/BracketGroups.h"
 #include "formula/parse/Tokenizer.h"
@@ -145,8 +144,8 @@ long InitElements(const CElementArray& elements) {
 
 }  // namespace
 
-long CFormula::DoParse(CFormulaWorkspace* workspace, const wchar_t* text, unsigned short* errorPosition,
-                       CElementArray* unknownVariables) {
+long CFormula::ParseText(CFormulaWorkspace* workspace, const wchar_t* text, unsigned short* errorPosition,
+                         CElementArray* unknownVariables) {
   SetPosition(errorPosition, kNoPosition);
   if (workspace == nullptr) return Result::kInvalidHandle;
   BeginParse(workspace);
@@ -270,7 +269,6 @@ long CFormula::LinkTree(unsigned short* errorPosition) {
   const long initialised = InitElements(m_Elements);
   if (initialised != Result::kOk) return initialised;
   m_pStartElement = start;
-  m_pPlan = CEvaluationPlan::Build(*start);
   return linked;
 }
 

@@ -11,6 +11,14 @@
 // twins of "If", "Valid", "LogicalAnd" and "LogicalOr" test only what
 // decides their sample, so a no-value operand that does not matter yields a
 // value.
+//
+// The evaluation plan computes the double rows of these tables itself, with
+// the operation's own function object under its twin's rule: the infix
+// arithmetic, "Power", "Modulo", the comparisons, the "dd" functions, "Min",
+// "Max", "Angle", "Radius" and "If" (formula/model/PlanSteps.h lists them).
+// Its element is then called only by the tree walk; a change to such a row
+// changes what the plan must compute, and the plan's list refuses at compile
+// time a row that stops being a parameterless no-value twin over doubles.
 #pragma once
 
 #include <cstdint>
