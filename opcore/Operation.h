@@ -6,9 +6,10 @@
 //
 // No-value convention: at construction an operation captures the values its
 // caller's cells hold as no-value markers.  An operand whose current value
-// matches its marker has no value.  The no-value twin of a class (see
-// NoValueTwin) runs CheckNoValue before computing and yields no value for
-// such a sample; the plain class computes with the marker like any value.
+// matches its marker has no value.  The no-value twin of a class runs
+// CheckNoValue before computing and yields no value for such a sample, by
+// one of the policies of NoValueTwins.h; the plain class computes with the
+// marker like any value.
 #pragma once
 
 #include <cmath>
@@ -57,19 +58,5 @@ bool MatchesNoValue(T value, T marker) {
     return value == marker;
   }
 }
-
-// The standard no-value twin C<Name>NV of an operation class C<Name>: the
-// same constructor, and an Execute that runs CheckNoValue (through the
-// virtual table) first and computes only when every operand has a value.
-template <class Plain>
-class NoValueTwin : public Plain {
- public:
-  using Plain::Plain;
-
-  bool Execute() override {
-    if (!this->CheckNoValue()) return false;
-    return Plain::Execute();
-  }
-};
 
 }  // namespace Tarvano::Operation

@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "opcore/ArityBases.h"
+#include "opcore/NoValueTwins.h"
 #include "opcore/Parameters.h"
 
 namespace Tarvano::Operation {

@@ -1,5 +1,6 @@
 #include <type_traits>
 
+#include "opcore/NoValueTwins.h"
 #include "opcore/factory/BuildPoints.h"
 #include "opcore/factory/Families.h"
 #include "ops/elementwise/BitFields.h"

@@ -18,6 +18,7 @@
 #include <type_traits>
 
 #include "opcore/IntegerMath.h"
+#include "opcore/NoValueTwins.h"
 #include "opcore/Parameters.h"
 #include "ops/elementwise/Functions.h"
 

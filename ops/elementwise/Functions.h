@@ -17,6 +17,7 @@
 #pragma once
 
 #include "opcore/ArityBases.h"
+#include "opcore/NoValueTwins.h"
 
 namespace Tarvano::Operation {
 

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "opcore/ArityBases.h"
+#include "opcore/NoValueTwins.h"
 
 namespace Tarvano::Operation {
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "opcore/ArityBases.h"
+#include "opcore/NoValueTwins.h"
 
 namespace Tarvano::Operation {
 

@@ -55,7 +55,7 @@ class CIsNoValue : public CUnaryOperation<R, A> {
       m_dwStartTick = Platform::GetTickCount();
       m_bTimerRunning = true;
       **this->m_ppResult = 0;
-    } else if (static_cast<UInt32>(Platform::GetTickCount() - m_dwStartTick) > m_dwDelay) {
+    } else if (Platform::TicksSince(m_dwStartTick) > m_dwDelay) {
       **this->m_ppResult = 1;
     }
     return true;

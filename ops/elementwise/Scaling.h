@@ -12,6 +12,7 @@
 
 #include "opcore/ArityBases.h"
 #include "opcore/Conversions.h"
+#include "opcore/NoValueTwins.h"
 #include "opcore/Parameters.h"
 
 namespace Tarvano::Operation {

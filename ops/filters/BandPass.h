@@ -18,12 +18,6 @@ class CFilterButterworthBandPassNV : public CFilterButterworthCommon<R, A> {
   }
 };
 
-template <class R, class A>
-class CFilterButterworthBandPass : public CFilterButterworthBandPassNV<R, A> {
- public:
-  using CFilterButterworthBandPassNV<R, A>::CFilterButterworthBandPassNV;
-
-  bool CheckNoValue() override { return true; }
-};
+TAV_UNTESTED_PLAIN(CFilterButterworthBandPass);
 
 }  // namespace Tarvano::Operation

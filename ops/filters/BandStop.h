@@ -28,12 +28,6 @@ class CFilterButterworthBandStopNV : public CFilterButterworthCommon<R, A> {
   double m_dBandwidth = 0;
 };
 
-template <class R, class A>
-class CFilterButterworthBandStop : public CFilterButterworthBandStopNV<R, A> {
- public:
-  using CFilterButterworthBandStopNV<R, A>::CFilterButterworthBandStopNV;
-
-  bool CheckNoValue() override { return true; }
-};
+TAV_UNTESTED_PLAIN(CFilterButterworthBandStop);
 
 }  // namespace Tarvano::Operation

@@ -16,9 +16,10 @@
 // Class tree, T = Float32 or Float64 in both places:
 //   CUnaryOperation<T,T> <- CAbstractIirFilter<T,T> (the filter step)
 //   <- CFilterButterworthCommon<T,T> (the parameters) <- C<Family>NV<T,T>
-//   (the design) <- C<Family><T,T>.
+//   (the design) <- UntestedPlain <- C<Family><T,T>.
 // Unlike the rest of the library, the plain class derives from its no-value
-// twin and only replaces CheckNoValue by one that finds every input valid.
+// twin and only replaces CheckNoValue by one that finds every input valid
+// (UntestedPlain, NoValueTwins.h).
 //
 // Initialize(paramTypes, order, sampleRate, frequency1[, frequency2]): only
 // the number of letters counts; fewer than 3 or more than 4 changes nothing
@@ -40,6 +41,7 @@
 #include <array>
 
 #include "opcore/ArityBases.h"
+#include "opcore/NoValueTwins.h"
 #include "ops/filters/ButterworthDesign.h"
 
 namespace Tarvano::Operation {

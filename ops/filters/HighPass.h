@@ -17,12 +17,6 @@ class CFilterButterworthHighPassNV : public CFilterButterworthCommon<R, A> {
   }
 };
 
-template <class R, class A>
-class CFilterButterworthHighPass : public CFilterButterworthHighPassNV<R, A> {
- public:
-  using CFilterButterworthHighPassNV<R, A>::CFilterButterworthHighPassNV;
-
-  bool CheckNoValue() override { return true; }
-};
+TAV_UNTESTED_PLAIN(CFilterButterworthHighPass);
 
 }  // namespace Tarvano::Operation

@@ -17,12 +17,6 @@ class CFilterButterworthLowPassNV : public CFilterButterworthCommon<R, A> {
   }
 };
 
-template <class R, class A>
-class CFilterButterworthLowPass : public CFilterButterworthLowPassNV<R, A> {
- public:
-  using CFilterButterworthLowPassNV<R, A>::CFilterButterworthLowPassNV;
-
-  bool CheckNoValue() override { return true; }
-};
+TAV_UNTESTED_PLAIN(CFilterButterworthLowPass);
 
 }  // namespace Tarvano::Operation

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "opcore/ArityBases.h"
+#include "opcore/NoValueTwins.h"
 
 namespace Tarvano::Operation {
 

@@ -31,6 +31,7 @@
 #include <limits>
 
 #include "opcore/ArityBases.h"
+#include "opcore/NoValueTwins.h"
 #include "ops/statistics/RunningMean.h"
 #include "ops/statistics/Samples.h"
 
@@ -83,10 +84,6 @@ class CAverage : public CUnaryOperation<T, T>, protected SampleLimits<T> {
   std::uint32_t m_dwNoValueRun = 0;  // no-value inputs in a row seen by the hold
 };
 
-template <class T>
-class CAverageNV : public RepeatingTwin<CAverage<T>> {
- public:
-  using RepeatingTwin<CAverage<T>>::RepeatingTwin;
-};
+TAV_NAMED_TWIN(CAverage, RepeatingTwin);
 
 }  // namespace Tarvano::Operation

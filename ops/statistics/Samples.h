@@ -1,6 +1,6 @@
 // What the statistics and windowed aggregates share about their samples:
-// the sample limits, how Initialize passes them, and the no-value twin that
-// repeats the current result instead of taking a sample.
+// the sample limits and how Initialize passes them.  Their twins repeat the
+// current result instead of taking a sample (RepeatingTwin, NoValueTwins.h).
 //
 // SampleLimits<T> accepts a sample that is neither below m_LowerLimit nor
 // above m_UpperLimit, compared in T (so a NaN always passes); the limits
@@ -11,15 +11,9 @@
 //
 // Each limit travels as a value of T in Initialize's list, whatever its
 // letter says (ParameterReader::Value: 300 becomes 44 for UInt8).
-//
-// RepeatingTwin<Plain> is the twin of an aggregate: its CheckNoValue only
-// tests the input (it writes nothing); an input with a value runs the plain
-// Execute, an input at its marker is no sample and Plain::WriteCurrent()
-// writes the current result(s) again, if any, and answers as Execute would.
 #pragma once
 
 #include <limits>
-#include <type_traits>
 
 #include "opcore/Parameters.h"
 
@@ -37,15 +31,6 @@ class SampleLimits {
 
   T m_LowerLimit = std::numeric_limits<T>::lowest();
   T m_UpperLimit = std::numeric_limits<T>::max();
-};
-
-template <class Plain>
-class RepeatingTwin : public Plain {
- public:
-  using Plain::Plain;
-
-  bool CheckNoValue() override { return !this->OperandIsNoValue(); }
-  bool Execute() override { return this->CheckNoValue() ? Plain::Execute() : this->WriteCurrent(); }
 };
 
 }  // namespace Tarvano::Operation

@@ -29,6 +29,7 @@
 #include <type_traits>
 
 #include "opcore/ArityBases.h"
+#include "opcore/NoValueTwins.h"
 #include "ops/statistics/RunningMean.h"
 #include "ops/statistics/Samples.h"
 
@@ -117,10 +118,6 @@ class CStatistics : public COperation, protected SampleLimits<A> {
   A m_OperandNoValue;
 };
 
-template <class R, class A>
-class CStatisticsNV : public RepeatingTwin<CStatistics<R, A>> {
- public:
-  using RepeatingTwin<CStatistics<R, A>>::RepeatingTwin;
-};
+TAV_NAMED_TWIN(CStatistics, RepeatingTwin);
 
 }  // namespace Tarvano::Operation

@@ -37,6 +37,7 @@
 #include <type_traits>
 
 #include "opcore/ArityBases.h"
+#include "opcore/NoValueTwins.h"
 #include "ops/statistics/Samples.h"
 
 namespace Tarvano::Operation {
@@ -147,16 +148,7 @@ class CMax : public CWindowedExtreme<A, Largest> {
   using CWindowedExtreme<A, Largest>::CWindowedExtreme;
 };
 
-template <class R, class A>
-class CMinNV : public RepeatingTwin<CMin<R, A>> {
- public:
-  using RepeatingTwin<CMin<R, A>>::RepeatingTwin;
-};
-
-template <class R, class A>
-class CMaxNV : public RepeatingTwin<CMax<R, A>> {
- public:
-  using RepeatingTwin<CMax<R, A>>::RepeatingTwin;
-};
+TAV_NAMED_TWIN(CMin, RepeatingTwin);
+TAV_NAMED_TWIN(CMax, RepeatingTwin);
 
 }  // namespace Tarvano::Operation

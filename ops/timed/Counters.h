@@ -22,10 +22,11 @@
 // arms its latch only while a measurement runs.  The time differences write
 // their result marker at the first step after construction or Reset and then
 // only when a measurement ends; in between the cell keeps its value (their
-// twins put it back after a gap, HeldResult.h).  Sample times ("Time",
-// "TimeDiff": exactly one double) and the alarm's sample time and limit
-// (exactly a double in seconds and a 4-byte count of milliseconds) come from
-// Initialize, which refuses any other count; the other classes accept any.
+// twins put it back after a gap: HoldingTwin).  Sample times ("Time",
+// "TimeDiff": exactly one double, SampleTime.h) and the alarm's sample time
+// and limit (exactly a double in seconds and a 4-byte count of milliseconds)
+// come from Initialize, which refuses any other count; the other classes
+// accept any.
 // Float32 instances keep their values as floats and round each stored value.
 // Reset clears the run-time state and keeps the parameters; previous inputs
 // return to 0, so an input already nonzero is an event at the next step.
@@ -44,10 +45,10 @@
 
 #include "opcore/ArityBases.h"
 #include "opcore/Conversions.h"
+#include "opcore/NoValueTwins.h"
 #include "opcore/Parameters.h"
 #include "ops/timed/EventLatch.h"
-#include "ops/timed/HeldResult.h"
-#include "ops/timed/NamedTwin.h"
+#include "ops/timed/SampleTime.h"
 
 namespace Tarvano::Operation {
 
@@ -61,15 +62,6 @@ R PlusOne(R value) {
 template <class R>
 R Difference(R later, R earlier) {
   return CastValue<R>(static_cast<double>(later) - static_cast<double>(earlier));
-}
-
-// Exactly one parameter, a sample time in seconds.
-template <class R>
-bool ReadSampleTime(const char* paramTypes, va_list args, R& sampleTime) {
-  ParameterReader parameters(paramTypes, args);
-  if (parameters.Count() != 1) return false;
-  sampleTime = CastValue<R>(parameters.Double());
-  return true;
 }
 
 }  // namespace counters
@@ -144,7 +136,7 @@ class CTimeDiff : public CStartStopMeasurement<CBinaryOperation<R, A, B>, R> {
   using Measurement::Measurement;
 
   bool Initialize(const char* paramTypes, va_list args) override {
-    return counters::ReadSampleTime(paramTypes, args, m_SampleTime);
+    return InitializeSampleTime(paramTypes, args, m_SampleTime);
   }
 
   bool Execute() override {
@@ -209,7 +201,7 @@ class CCondTime : public CUnaryOperation<R, A> {
   using CUnaryOperation<R, A>::CUnaryOperation;
 
   bool Initialize(const char* paramTypes, va_list args) override {
-    return counters::ReadSampleTime(paramTypes, args, m_SampleTime);
+    return InitializeSampleTime(paramTypes, args, m_SampleTime);
   }
 
   bool Execute() override {

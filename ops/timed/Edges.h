@@ -25,17 +25,16 @@
 // accepts anything.  The twins skip a sample without value (marker, false,
 // no state change; DFF tests the clock first, then the data); the
 // flip-flops' twins then rewrite their last output at the next valid step
-// without event (HeldResult.h).
+// without event (HoldingTwin).
 #pragma once
 
 #include <cstddef>
 #include <type_traits>
 
 #include "opcore/ArityBases.h"
+#include "opcore/NoValueTwins.h"
 #include "opcore/Parameters.h"
 #include "ops/timed/EventLatch.h"
-#include "ops/timed/HeldResult.h"
-#include "ops/timed/NamedTwin.h"
 
 namespace Tarvano::Operation {
 

@@ -24,8 +24,9 @@
 // arrive as doubles and round too.  Initialize sets parameters only; a
 // two-parameter call also re-arms the first step.  Reset restores the initial
 // previous values (the sums start from 0).  The twins of the trapezoid and
-// difference forms restart after a sample without value (they write the
-// marker, Reset and return false); the rectangle forms' twins keep their state.
+// difference forms restart after a sample without value (RestartingTwin:
+// they write the marker, Reset and return false); the rectangle forms' twins
+// are the standard ones and keep their state.
 #pragma once
 
 #include <cstddef>
@@ -33,25 +34,11 @@
 
 #include "opcore/ArityBases.h"
 #include "opcore/Conversions.h"
+#include "opcore/NoValueTwins.h"
 #include "opcore/Parameters.h"
-#include "ops/timed/NamedTwin.h"
+#include "ops/timed/SampleTime.h"
 
 namespace Tarvano::Operation {
-
-// Twin that starts afresh after a sample without value.
-template <class Plain>
-class RestartingTwin : public Plain {
- public:
-  using Plain::Plain;
-
-  bool Execute() override {
-    if (!this->CheckNoValue()) {
-      this->Reset();
-      return false;
-    }
-    return Plain::Execute();
-  }
-};
 
 namespace integrals {
 
@@ -81,7 +68,7 @@ class CSampleTimeStep : public CUnaryOperation<R, A> {
   bool Initialize(const char* paramTypes, va_list args) override {
     ParameterReader parameters(paramTypes, args);
     if (parameters.Count() == 0) return false;
-    m_SampleTime = CastValue<R>(parameters.Double());
+    m_SampleTime = ReadSampleTime<R>(parameters);
     if (parameters.Count() == 2) {
       m_InitPrev = m_Prev = CastValue<R>(parameters.Double());
       m_bStarted = m_bInitGiven = true;
@@ -181,10 +168,7 @@ class CUpperIntegral : public CUnaryOperation<R, A> {
 
   // Exactly one parameter, the sample time.
   bool Initialize(const char* paramTypes, va_list args) override {
-    ParameterReader parameters(paramTypes, args);
-    if (parameters.Count() != 1) return false;
-    m_SampleTime = CastValue<R>(parameters.Double());
-    return true;
+    return InitializeSampleTime(paramTypes, args, m_SampleTime);
   }
 
   bool Execute() override {

@@ -30,7 +30,7 @@
 // Twins: the timeouts' are standard.  The mono-flops' write the result's
 // marker for a sample without value and keep their state, so a pulse ends at
 // the next sample with values; a sample that writes nothing then writes the
-// last output again (0 if it never wrote: HeldResult.h), so the marker never
+// last output again (0 if it never wrote: HoldingTwin), so the marker never
 // outlives the gap.
 #pragma once
 
@@ -42,10 +42,9 @@
 
 #include "opcore/ArityBases.h"
 #include "opcore/Conversions.h"
+#include "opcore/NoValueTwins.h"
 #include "opcore/Parameters.h"
 #include "ops/timed/EventLatch.h"
-#include "ops/timed/HeldResult.h"
-#include "ops/timed/NamedTwin.h"
 #include "platform/TickCounter.h"
 
 namespace Tarvano::Operation {
@@ -140,7 +139,7 @@ class CMonoFlop : public CMonoFlopOf<CUnaryOperation<R, A>, R, A, TickMonoFlopCl
   bool Execute() override {
     this->m_Pulse.Step(
         this->m_Output, this->m_ppResult, **this->m_ppOperand,
-        [this] { return static_cast<UInt32>(Platform::GetTickCount() - this->m_Start) > this->m_Duration; },
+        [this] { return Platform::TicksSince(this->m_Start) > this->m_Duration; },
         [this] { this->m_Start = Platform::GetTickCount(); });
     return true;
   }
@@ -216,10 +215,7 @@ class CTimeout : public CBinaryOperation<R, A, B> {
   bool Execute() override {
     **this->m_ppResult = m_Watch.Step(
         **this->m_ppOperand1, [] { return Platform::GetTickCount(); },
-        [this](UInt32 start) {
-          const auto elapsedMs = static_cast<UInt32>(Platform::GetTickCount() - start);
-          return ReachesLimit(elapsedMs / 1000u, **this->m_ppOperand2);
-        });
+        [this](UInt32 start) { return ReachesLimit(Platform::TicksSince(start) / 1000u, **this->m_ppOperand2); });
     return true;
   }
   void Reset() override { m_Watch.first = true; }

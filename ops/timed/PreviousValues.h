@@ -28,6 +28,7 @@
 #include <type_traits>
 
 #include "opcore/ArityBases.h"
+#include "opcore/NoValueTwins.h"
 #include "opcore/Parameters.h"
 
 namespace Tarvano::Operation {

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "opcore/ArityBases.h"
+#include "opcore/NoValueTwins.h"
 #include "opcore/Parameters.h"
 #include "platform/TickCounter.h"
 
@@ -164,7 +165,7 @@ class CStartNotStopTriggerPuls : public CUnaryOperation<R, A> {
 
  private:
   double ElapsedSeconds() const {
-    return static_cast<double>(static_cast<UInt32>(Platform::GetTickCount() - m_dwStartTick)) / 1000.0;
+    return static_cast<double>(Platform::TicksSince(m_dwStartTick)) / 1000.0;
   }
 
   bool m_bOutput = false;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "opcore/ArityBases.h"
+#include "opcore/NoValueTwins.h"
 
 namespace Tarvano::Operation {
 namespace {

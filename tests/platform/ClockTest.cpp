@@ -14,6 +14,7 @@ TEST(TickCounter, FollowsAnInjectedSourceAndRestoresTheSystemClock) {
     ticks.Advance(5);
     EXPECT_EQ(GetTickCount(), 4u);
     EXPECT_EQ(GetTickCount() - 0xFFFFFFFFu, 5u);  // differences survive the wrap
+    EXPECT_EQ(TicksSince(0xFFFFFFFFu), 5u);
   }
   const std::uint32_t first = GetTickCount();
   EXPECT_LT(GetTickCount() - first, 1000u);  // monotonic, not the fake

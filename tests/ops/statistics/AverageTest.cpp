@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "tests/ops/statistics/Steps.h"
+#include "tests/ops/statistics/AggregateSteps.h"
 #include "tests/support/Letters.h"
 
 namespace {
@@ -28,7 +28,7 @@ TYPED_TEST_SUITE(Average, AllValueTypes);
 TYPED_TEST(Average, MeanOfEverySampleOrOfTheWindow) {
   struct Case {
     std::optional<std::uint32_t> window;  // none: never initialised
-    std::initializer_list<Step> steps;
+    std::initializer_list<AggregateStep> steps;
   };
   const Case cases[] = {
       {std::nullopt, {{2, 2, true}, {4, 3, true}, {12, 6, true}}},
@@ -68,7 +68,7 @@ TYPED_TEST(Average, PlainClassHoldsTheMeanForAFewNoValueInputs) {
   using T = TypeParam;
   struct Case {
     std::uint32_t hold;
-    std::initializer_list<Step> steps;
+    std::initializer_list<AggregateStep> steps;
   };
   const Case cases[] = {
       {3, {{2, 2, true}, {4, 3, true}, {77, 3, true}, {77, 3, true}, {77, 99, false}, {77, 99, false}, {6, 4, true}}},

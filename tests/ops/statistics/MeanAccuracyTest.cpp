@@ -12,7 +12,7 @@
 #include <type_traits>
 
 #include "tests/ops/statistics/StatisticsCells.h"
-#include "tests/ops/statistics/Steps.h"
+#include "tests/ops/statistics/AggregateSteps.h"
 #include "tests/support/Letters.h"
 #include "tests/support/SameValue.h"
 #include "tests/support/TypedOperation.h"

@@ -1,6 +1,6 @@
 // A "Statistics" operation over cells owned by the test; the cells' values
 // at Create are the markers.  ExpectSteps() runs a table of samples with
-// what each of the three outputs then holds (see Steps.h).
+// what each of the three outputs then holds (see AggregateSteps.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "TavOperation.h"
-#include "tests/ops/statistics/Steps.h"
+#include "tests/ops/statistics/AggregateSteps.h"
 #include "tests/support/Letters.h"
 
 namespace Tarvano::Testing {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "tests/ops/statistics/Steps.h"
+#include "tests/ops/statistics/AggregateSteps.h"
 #include "tests/support/Letters.h"
 
 namespace {
@@ -28,7 +28,7 @@ TYPED_TEST(Extremes, FollowTheWindowOrEverySample) {
   struct Case {
     const char* name;
     std::optional<std::uint32_t> window;  // none: never initialised
-    std::initializer_list<Step> steps;
+    std::initializer_list<AggregateStep> steps;
   };
   const Case cases[] = {
       {"Min", std::nullopt, {{3, 3, true}, {1, 1, true}, {2, 1, true}}},

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TavOperation.h"
-#include "tests/ops/timed/Steps.h"
+#include "tests/ops/timed/TimedSteps.h"
 #include "tests/support/Letters.h"
 #include "tests/support/TypedOperation.h"
 
@@ -22,9 +22,9 @@ constexpr std::uint16_t kNoValue = 0xFFFF;
 constexpr double kFresh = -7.0;  // the result cell before any write
 
 using TwoInputs = TypedOperation<double, std::uint16_t, std::uint16_t>;
-using TwoInputStep = Tarvano::Testing::Step<double, std::uint16_t, std::uint16_t>;
+using TwoInputStep = Tarvano::Testing::TimedStep<double, std::uint16_t, std::uint16_t>;
 using TwoInputsOnTime = TypedOperation<double, std::uint16_t, std::uint16_t, double>;
-using OnTimeStep = Tarvano::Testing::Step<double, std::uint16_t, std::uint16_t, double>;
+using OnTimeStep = Tarvano::Testing::TimedStep<double, std::uint16_t, std::uint16_t, double>;
 
 TEST(Count, CountsEventsAndResetsOnAnEventOfTheResetInput) {
   TwoInputs op(0, "Count", "DWW", kFresh, kNoValue, kNoValue);
@@ -116,7 +116,7 @@ TEST(TimeDiff2, TwinKeepsItsResultOverAMissingTime) {
 }
 
 using Condition = TypedOperation<double, std::uint16_t>;
-using ConditionStep = Tarvano::Testing::Step<double, std::uint16_t>;
+using ConditionStep = Tarvano::Testing::TimedStep<double, std::uint16_t>;
 
 TEST(CondTime, StepsWhileTheConditionHolds) {
   Condition op(0, "Time", "DW", kFresh, kNoValue);
@@ -182,7 +182,7 @@ TEST(IsTic, TwinSkipsASampleWithoutValue) {
 }
 
 using Alarm = TypedOperation<std::uint16_t, double>;
-using AlarmStep = Tarvano::Testing::Step<std::uint16_t, double>;
+using AlarmStep = Tarvano::Testing::TimedStep<std::uint16_t, double>;
 
 TEST(NoValueAlarm, RaisedOnceTheGapExceedsTheLimit) {
   struct Case {

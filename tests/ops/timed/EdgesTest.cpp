@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TavOperation.h"
-#include "tests/ops/timed/Steps.h"
+#include "tests/ops/timed/TimedSteps.h"
 #include "tests/support/Letters.h"
 #include "tests/support/TypedOperation.h"
 
@@ -25,7 +25,7 @@ constexpr std::uint16_t kFresh = 7;  // the result cell before any write
 template <class A>
 using Edge = TypedOperation<std::uint16_t, A>;
 template <class A>
-using EdgeStep = Tarvano::Testing::Step<std::uint16_t, A>;
+using EdgeStep = Tarvano::Testing::TimedStep<std::uint16_t, A>;
 using WordEdge = Edge<std::uint16_t>;
 using W = EdgeStep<std::uint16_t>;
 
@@ -138,7 +138,7 @@ TEST(TFF, TwinWithoutOperandMarkerNeverMissesAValue) {
 }
 
 using DoubleDFF = TypedOperation<double, double, double>;
-using D = Tarvano::Testing::Step<double, double, double>;
+using D = Tarvano::Testing::TimedStep<double, double, double>;
 
 TEST(DFF, CopiesTheDataOnAClockEvent) {
   DoubleDFF op(0, "DFF", "ddd", -1.0, kNaN, kNaN);
@@ -179,7 +179,7 @@ TYPED_TEST(DFFClock, EventsFollowTheClockType) {
   const std::string sig = Signature<std::uint16_t, C, std::uint16_t>();
   TypedOperation<std::uint16_t, C, std::uint16_t> op(0, "DFF", sig.c_str(), kFresh, C(0), 0);
   const std::uint16_t afterAllOnes = std::is_unsigned_v<C> ? 3 : kFresh;  // active unsigned only
-  RunSteps(op, std::vector<Tarvano::Testing::Step<std::uint16_t, C, std::uint16_t>>{
+  RunSteps(op, std::vector<Tarvano::Testing::TimedStep<std::uint16_t, C, std::uint16_t>>{
                    {{C(-1), 3}, afterAllOnes}, {{C(0), 4}, afterAllOnes}, {{C(1), 5}, 5}, {{C(2), 6}, 5}});
 }
 

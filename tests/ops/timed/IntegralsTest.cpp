@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "TavOperation.h"
-#include "tests/ops/timed/Steps.h"
+#include "tests/ops/timed/TimedSteps.h"
 #include "tests/support/TypedOperation.h"
 
 namespace {
@@ -14,8 +14,8 @@ using Tarvano::Testing::RunSteps;
 using Tarvano::Testing::TypedOperation;
 using OneOperand = TypedOperation<double, double>;
 using WithTime = TypedOperation<double, double, double>;
-using S1 = Tarvano::Testing::Step<double, double>;
-using S2 = Tarvano::Testing::Step<double, double, double>;
+using S1 = Tarvano::Testing::TimedStep<double, double>;
+using S2 = Tarvano::Testing::TimedStep<double, double, double>;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kEmpty = -99.0;  // the result cell before any write

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "TavOperation.h"
-#include "tests/ops/timed/Steps.h"
+#include "tests/ops/timed/TimedSteps.h"
 #include "tests/support/Letters.h"
 #include "tests/support/TypedOperation.h"
 
@@ -16,7 +16,7 @@ using Tarvano::Testing::Signature;
 using Tarvano::Testing::TypedOperation;
 using Tarvano::Testing::WithoutOperandMarkers;
 using Op = TypedOperation<std::int32_t, std::int32_t>;
-using S = Tarvano::Testing::Step<std::int32_t, std::int32_t>;
+using S = Tarvano::Testing::TimedStep<std::int32_t, std::int32_t>;
 
 constexpr std::int32_t kMarker = -1;
 
@@ -145,7 +145,7 @@ TYPED_TEST(PreviousValuesOfEveryType, DelayCopiesValuesUnchanged) {
   const T init = static_cast<T>(this->InitialValue());
   const T high = std::numeric_limits<T>::max();
   const T low = std::numeric_limits<T>::lowest();
-  using Row = Tarvano::Testing::Step<T, T>;
+  using Row = Tarvano::Testing::TimedStep<T, T>;
 
   TypedOperation<T, T> one(0, "GetOldValue", sig.c_str());
   ASSERT_TRUE(Initialize(one.Handle(), "x", this->InitialValue()));

@@ -3,16 +3,14 @@
 // time differences).
 //
 // HeldResult remembers the last value written, so that the operation's
-// no-value twin (HoldingTwin) can put it back after a gap: for a sample
-// without value the twin writes the result's marker and returns false; the
-// next valid step that writes nothing itself rewrites the held value, so a
-// true Execute never leaves the gap's marker in the cell.  The held value
+// no-value twin (HoldingTwin, NoValueTwins.h) can put it back after a gap:
+// for a sample without value the twin writes the result's marker and returns
+// false; the next valid step that writes nothing itself rewrites the held
+// value, so a true Execute never leaves the gap's marker in the cell.  The held value
 // starts as the owner says (the result's marker, or a mono-flop's idle 0)
 // and survives Reset, which never writes the cell.  It holds no holder: the
 // operation passes its own at each call.
 #pragma once
-
-#include "opcore/Operation.h"
 
 namespace Tarvano::Operation {
 
@@ -38,24 +36,6 @@ class HeldResult {
  private:
   R m_Held;
   bool m_bCovered = false;
-};
-
-// The no-value twin of a class whose result is a protected HeldResult
-// m_Output: the standard twin's rule, plus the held value's return.
-template <class Plain>
-class HoldingTwin : public Plain {
- public:
-  using Plain::Plain;
-
-  bool Execute() override {
-    if (!this->CheckNoValue()) {
-      this->m_Output.Cover();
-      return false;
-    }
-    const bool executed = Plain::Execute();
-    this->m_Output.Uncover(this->m_ppResult);
-    return executed;
-  }
 };
 
 }  // namespace Tarvano::Operation

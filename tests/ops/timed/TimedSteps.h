@@ -17,7 +17,7 @@
 namespace Tarvano::Testing {
 
 template <class R, class... Operands>
-struct Step {
+struct TimedStep {
   std::tuple<Operands...> operands;
   R cell;
   bool executed = true;
@@ -32,10 +32,10 @@ bool SameCell(T actual, T expected) {
 }
 
 template <class R, class... Operands>
-void RunSteps(TypedOperation<R, Operands...>& op, const std::vector<Step<R, Operands...>>& steps) {
+void RunSteps(TypedOperation<R, Operands...>& op, const std::vector<TimedStep<R, Operands...>>& steps) {
   ASSERT_TRUE(op.Built());
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    const Step<R, Operands...>& step = steps[i];
+    const TimedStep<R, Operands...>& step = steps[i];
     const bool executed = std::apply([&](Operands... values) { return op.Run(values...); }, step.operands);
     EXPECT_EQ(executed, step.executed) << "step " << i + 1;
     EXPECT_TRUE(SameCell(op.Result(), step.cell))

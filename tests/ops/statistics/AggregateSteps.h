@@ -40,16 +40,16 @@ auto Argument(T value) {
   }
 }
 
-struct Step {
+struct AggregateStep {
   double input;
   std::optional<double> written;
   bool result;
 };
 
 template <class T>
-void ExpectSteps(TypedOperation<T, T>& op, std::initializer_list<Step> steps) {
+void ExpectSteps(TypedOperation<T, T>& op, std::initializer_list<AggregateStep> steps) {
   int index = 0;
-  for (const Step& step : steps) {
+  for (const AggregateStep& step : steps) {
     SCOPED_TRACE(::testing::Message() << "step " << index++ << ", input " << step.input);
     op.SetResult(static_cast<T>(kUnwritten));
     EXPECT_EQ(op.Run(static_cast<T>(step.input)), step.result);
