@@ -6,10 +6,10 @@
 // no-value twin (HoldingTwin, NoValueTwins.h) can put it back after a gap:
 // for a sample without value the twin writes the result's marker and returns
 // false; the next valid step that writes nothing itself rewrites the held
-// value, so a true Execute never leaves the gap's marker in the cell.  The held value
-// starts as the owner says (the result's marker, or a mono-flop's idle 0)
-// and survives Reset, which never writes the cell.  It holds no holder: the
-// operation passes its own at each call.
+// value, so a true Execute never leaves the gap's marker in the cell.  The
+// held value starts as the owner says (the result's marker, or a mono-flop's
+// idle 0) and survives Reset, which never writes the cell.  It holds no
+// holder: the operation passes its own at each call.
 #pragma once
 
 namespace Tarvano::Operation {
