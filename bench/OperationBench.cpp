@@ -3,12 +3,14 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
+#include <unordered_set>
 
 #include "TavOperation.h"
 
@@ -42,19 +44,46 @@ BENCHMARK(BM_PlusNative);
 // ---- Gear detection: reading its table. ----
 namespace {
 
-// A gear table file of `entries` distinct 80-byte records, in a temporary
-// folder of its own that dies with the object.
+// An ordinary table's record `i`: ratios 1.00000, 1.00001, ... with gears 0 to 99.
+void PlainRecord(std::int64_t i, char (&record)[80]) {
+  std::snprintf(record, sizeof record, "%.5f =%d", 1.0 + static_cast<double>(i) * 1e-5, static_cast<int>(i % 100));
+}
+
+// The bucket count of a hash set reserved for `entries` keys.
+std::uint64_t BucketsFor(std::int64_t entries) {
+  std::unordered_set<std::uint64_t> index;
+  index.reserve(static_cast<std::size_t>(entries));
+  return index.bucket_count();
+}
+
+// Record `i` of a table crafted against an index hashing an entry as its
+// ratio's bits times 256 plus its gear byte: the keys are ratio 1.0's key
+// plus multiples of `buckets`, so they all fall into one bucket.  The
+// ratios rise from 1.0, written exactly.
+void CollidingRecord(std::int64_t i, std::uint64_t buckets, char (&record)[80]) {
+  const std::uint64_t key = (std::uint64_t{0x3F800000} << 8) + static_cast<std::uint64_t>(i) * buckets;
+  const float ratio = std::bit_cast<float>(static_cast<std::uint32_t>(key >> 8));
+  std::snprintf(record, sizeof record, "%.17g =%d", static_cast<double>(ratio), static_cast<int>(key & 0xFF));
+}
+
+// A gear table file of `entries` distinct 80-byte records, ordinary or
+// crafted to collide, in a temporary folder of its own that dies with the
+// object.
 class GearTableFile {
  public:
-  explicit GearTableFile(std::int64_t entries) {
+  GearTableFile(std::int64_t entries, bool colliding) {
     std::string folder = (std::filesystem::temp_directory_path() / "gear-bench-XXXXXX").string();
     if (mkdtemp(folder.data()) == nullptr) return;
     m_Folder = folder;
     std::ofstream file(Path(), std::ios::binary);
+    const std::uint64_t buckets = BucketsFor(entries);
     for (std::int64_t i = 0; i < entries; ++i) {
       char record[80] = {};
-      std::snprintf(record, sizeof record, "%.5f =%d", 1.0 + static_cast<double>(i) * 1e-5,
-                    static_cast<int>(i % 100));
+      if (colliding) {
+        CollidingRecord(i, buckets, record);
+      } else {
+        PlainRecord(i, record);
+      }
       file.write(record, sizeof record);
     }
   }
@@ -70,8 +99,10 @@ class GearTableFile {
   std::filesystem::path m_Folder;
 };
 
+// Arguments: the number of entries, then 0 for an ordinary table or 1 for
+// one crafted to collide.
 void BM_GearInitialize(benchmark::State& state) {
-  const GearTableFile table(state.range(0));
+  const GearTableFile table(state.range(0), state.range(1) != 0);
   const std::string path = table.Path();
   std::int8_t gear = 0;
   std::uint16_t gate = 1, divisor = 1, dividend = 1;
@@ -84,7 +115,10 @@ void BM_GearInitialize(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_GearInitialize)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GearInitialize)
+    ->ArgsProduct({{10'000, 100'000, 200'000}, {0, 1}})
+    ->ArgNames({"entries", "crafted"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

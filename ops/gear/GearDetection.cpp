@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <compare>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -16,7 +17,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "opcore/Conversions.h"
 #include "opcore/Parameters.h"
@@ -105,20 +105,36 @@ std::optional<std::vector<GearRatioEntry>> ReadGearTable(const char* path) {
   }
 }
 
-// An entry's ratio bits and gear: equal keys, equal entries.
+// An entry's ratio bits and gear: equal keys, equal entries (so -0.0 and
+// +0.0 are two ratios, and a NaN equals only a NaN of the same bits).
 std::uint64_t KeyOf(const GearRatioEntry& entry) {
   return std::uint64_t{std::bit_cast<std::uint32_t>(entry.ratio)} << 8 | std::bit_cast<std::uint8_t>(entry.gear);
 }
 
-// Appends the entries the table does not hold yet, in their order, looking
-// each up in an index of the held ones: the time grows with the number of
-// entries, not with its square.
+// Appends the entries the table does not hold yet, in their order.  Held and
+// new entries sorted by key, ties by position, put the earliest of each key
+// first in its run; a new entry heading its run is new to the table.  A sort
+// costs n log n whatever the keys, which no hash of them promises: the file
+// is the host's input.
 void AppendDistinct(std::vector<GearRatioEntry>& table, const std::vector<GearRatioEntry>& entries) {
-  std::unordered_set<std::uint64_t> held;
-  held.reserve(table.size() + entries.size());
-  for (const GearRatioEntry& entry : table) held.insert(KeyOf(entry));
-  for (const GearRatioEntry& entry : entries) {
-    if (held.insert(KeyOf(entry)).second) table.push_back(entry);
+  struct Placed {
+    std::uint64_t key;
+    std::size_t position;  // the table's entries, then the new ones
+    auto operator<=>(const Placed&) const = default;
+  };
+  const std::size_t held = table.size();
+  std::vector<Placed> placed;
+  placed.reserve(held + entries.size());
+  for (std::size_t i = 0; i < held; ++i) placed.push_back({KeyOf(table[i]), i});
+  for (std::size_t i = 0; i < entries.size(); ++i) placed.push_back({KeyOf(entries[i]), held + i});
+  std::ranges::sort(placed);
+  std::vector<bool> isNew(entries.size(), false);
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const bool headsRun = i == 0 || placed[i - 1].key != placed[i].key;
+    if (headsRun && placed[i].position >= held) isNew[placed[i].position - held] = true;
+  }
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (isNew[i]) table.push_back(entries[i]);
   }
 }
 

@@ -23,11 +23,12 @@
 // by a 32-bit strtol, saturated, whose low 8 bits are the gear: 300 gives
 // 44, 99999999999 gives -1); a text without "=" adds nothing.  The file's
 // entries join the table, in record order, only once all of it was read;
-// an entry equal to one the table already holds is not added again.  The
-// file is read in blocks of records and the held entries are found through
-// an index, so Initialize takes time in proportion to the file's size and
-// the table's.  True when the file was read, even without entries.  The
-// table only grows; Reset keeps it and the tolerance.
+// an entry equal to one the table already holds or to an earlier one of the
+// file (the same ratio bits and gear) is not added again.  The file is read
+// in blocks of records and duplicates are found by sorting, so Initialize
+// takes time n log n in the entries held and read, whatever the file holds.
+// True when the file was read, even without entries.  The table only grows;
+// Reset keeps it and the tolerance.
 //
 // The holders, markers and no-value test are those of the ternary base.
 #pragma once

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "TavOperation.h"
@@ -203,6 +207,78 @@ TEST_F(GearDetection, DuplicateHeavyAndDistinctTablesMatchAlike) {
       ASSERT_EQ(GearAt(*gear, 4, static_cast<std::uint16_t>(k)), k % 127) << k;
       ASSERT_EQ(GearAt(*gear, 8, static_cast<std::uint16_t>(2 * k + 1)), std::nullopt) << k;  // between windows
     }
+  }
+}
+
+// A divisor and dividend whose ratio, rounded to Float32, lies within
+// `within` of `x`; nullopt when no pair of 16-bit numbers gives one.
+std::optional<std::pair<std::uint16_t, std::uint16_t>> FractionNear(double x, double within) {
+  for (std::uint32_t divisor = 1; divisor <= 0xFFFF; ++divisor) {
+    const double dividend = std::round(x * divisor);
+    if (dividend > 0xFFFF) break;
+    if (std::abs(static_cast<float>(dividend / divisor) - x) < within) {
+      return std::pair{static_cast<std::uint16_t>(divisor), static_cast<std::uint16_t>(dividend)};
+    }
+  }
+  return std::nullopt;
+}
+
+// A table crafted against an index hashing an entry as its ratio's bits
+// times 256 plus its gear byte, as a hash set reserved for the file's
+// records would: ratio 1.3's key plus multiples of the set's bucket count,
+// all in one bucket, in a scrambled record order, then each record once
+// more, in reverse order.  Its plain twin holds each record once.  Each
+// ratio lies in its own window and its two neighbours', so the entry of the
+// three that the file holds first gives the gear.  (Near fractions of small
+// denominators no 16-bit pair comes close enough; those go unprobed.)
+TEST_F(GearDetection, TableCraftedToCollideMatchesItsPlainTwin) {
+  constexpr std::size_t kEntries = 20'000;
+  constexpr std::size_t kStride = 7919;  // coprime to kEntries: scrambles the records
+  constexpr double kUlp = 0x1p-23;       // of the ratios, all in [1, 2)
+  std::unordered_set<std::uint64_t> index;
+  index.reserve(2 * kEntries);
+  const std::uint64_t buckets = index.bucket_count();
+  // Ratios s or s + 1 ulps apart: windows of 1.5 s hold a ratio within s / 8
+  // of an entry's and its neighbours', not the next ones'.
+  const double spacing = static_cast<double>(buckets / 256);
+  ASSERT_GE(spacing, 16);
+  const double tolerance = 1.5 * spacing * kUlp;
+  std::vector<float> ratios;
+  std::vector<int> gears;
+  std::vector<std::string> records;
+  for (std::uint64_t i = 0; i < kEntries; ++i) {
+    const std::uint64_t key = (std::uint64_t{std::bit_cast<std::uint32_t>(1.3f)} << 8) + i * buckets;
+    ratios.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(key >> 8)));
+    gears.push_back(static_cast<std::int8_t>(key & 0xFF));
+    char text[48];
+    std::snprintf(text, sizeof text, "%.17g =%d", static_cast<double>(ratios.back()), static_cast<int>(key & 0xFF));
+    records.push_back(Record(text));
+  }
+  ASSERT_LT(ratios.back(), 2.0f);
+  std::vector<std::size_t> position(kEntries);
+  std::string plain;
+  for (std::size_t at = 0; at < kEntries; ++at) {
+    const std::size_t entry = at * kStride % kEntries;
+    position[entry] = at;
+    plain += records[entry];
+  }
+  std::string crafted = plain;
+  for (std::size_t at = kEntries; at-- > 0;) crafted.append(plain, at * 80, 80);
+
+  for (const std::string& bytes : {crafted, plain}) {
+    SCOPED_TRACE(bytes.size() / 80);
+    auto gear = Make();
+    ASSERT_TRUE(Load(*gear, tolerance, File("t", bytes)));
+    std::size_t probed = 0;
+    for (std::size_t i = 1; i + 1 < kEntries; i += 37) {
+      const auto near = FractionNear(ratios[i], spacing / 8 * kUlp);
+      if (!near) continue;
+      ++probed;
+      const std::size_t first = std::min({position[i - 1], position[i], position[i + 1]});
+      const std::size_t winner = first == position[i] ? i : first == position[i - 1] ? i - 1 : i + 1;
+      ASSERT_EQ(GearAt(*gear, near->first, near->second), gears[winner]) << i;
+    }
+    EXPECT_GT(probed, kEntries / 37 * 9 / 10);
   }
 }
 
