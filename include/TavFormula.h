@@ -16,13 +16,12 @@
 // negative (see Tarvano::Formula::Result).  A null pointer that a function
 // needs (an out-pointer, an output buffer, the text to parse) gives
 // kNullPointer before anything else is done, and nothing changes.  The
-// exceptions, each stated at its function: a null name of the variable set
-// functions and of the external-operation add functions gives kFail; their
-// other texts and a variable's cell may be null, and so may the error
-// position of every parse, the count and ids of the collecting parses and
-// the rate and name of GetVariableDoubleOfFormula(WithName).  Next, an
-// invalid workspace handle gives kInvalidHandle, unless a function says
-// otherwise.
+// exceptions: a null name of the variable set functions and of the
+// external-operation add functions gives kFail; their other texts and a
+// variable's cell may be null, and so may the error position of every
+// parse, the count and ids of the collecting parses and the rate and name
+// of GetVariableDoubleOfFormula(WithName).  Next, an invalid workspace
+// handle gives kInvalidHandle, unless a function says otherwise.
 //
 // Texts are zero-terminated wide strings; a buffer length counts characters,
 // the terminating zero included.  Nothing is caught: a failed allocation
