@@ -1,8 +1,8 @@
 // A small host of the formula engine: reads measured channels from a CSV
-// file (a time column in seconds, then one column per channel), calculates
-// one channel per formula text sample by sample and writes them as CSV to
-// standard output: the time, then one column per formula, headed by its
-// text.  An empty cell has no value: its variable holds the engine's
+// file (a time column in seconds, then one column per channel; lines end in
+// LF or CRLF), calculates one channel per formula text sample by sample and
+// writes them as CSV to standard output: the time, then one column per
+// formula, headed by its text.  An empty cell has no value: its variable holds the engine's
 // no-value, which this host leaves at its default (kDefaultNoValue), and a
 // formula without value gives an empty cell.  A formula text the engine
 // refuses is reported on standard error with the meaning of its result code
@@ -42,14 +42,21 @@ std::vector<std::string> SplitFields(const std::string& line) {
   return fields;
 }
 
+// A line without its end: a CRLF file leaves the "\r" to getline.
+bool ReadLine(std::istream& in, std::string& line) {
+  if (!std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
 bool ReadChannels(const char* path, Channels& channels) {
   std::ifstream file(path);
   std::string line;
-  if (!std::getline(file, line)) return false;
+  if (!ReadLine(file, line)) return false;
   std::vector<std::string> header = SplitFields(line);
   if (header.size() < 2) return false;
   channels.names.assign(header.begin() + 1, header.end());
-  while (std::getline(file, line)) {
+  while (ReadLine(file, line)) {
     if (line.empty()) continue;
     const std::vector<std::string> fields = SplitFields(line);
     if (fields.size() != header.size() || fields[0].empty()) return false;

@@ -15,10 +15,13 @@
 // code is the engine's 32-bit pattern sign-extended, so every failure is
 // negative (see Tarvano::Formula::Result).  A null pointer that a function
 // needs (an out-pointer, an output buffer, the text to parse) gives
-// kNullPointer before anything else is done, and nothing changes; pointers a
-// function calls optional, and the texts of the set and add functions, keep
-// the meaning it gives null.  Next, an invalid workspace handle gives
-// kInvalidHandle, unless a function says otherwise.
+// kNullPointer before anything else is done, and nothing changes.  The
+// exceptions: a null name of the variable set functions and of the
+// external-operation add functions gives kFail; their other texts and a
+// variable's cell may be null, and so may the error position of every
+// parse, the count and ids of the collecting parses and the rate and name
+// of GetVariableDoubleOfFormula(WithName).  Next, an invalid workspace
+// handle gives kInvalidHandle, unless a function says otherwise.
 //
 // Texts are zero-terminated wide strings; a buffer length counts characters,
 // the terminating zero included.  Nothing is caught: a failed allocation
@@ -131,6 +134,13 @@ TAV_FORMULA_API long TAV_STDCALL ChangeThousandsSeparator(wchar_t separator);
 TAV_FORMULA_API long TAV_STDCALL ChangeNoValueValueOfWorkspace(long workspace, double noValue);
 TAV_FORMULA_API long TAV_STDCALL ChangeSystemRateOfWorkspace(long workspace, double rate);
 TAV_FORMULA_API long TAV_STDCALL SetTimeStampOfWorkspace(long workspace, double timeStamp);
+// The switch of this workspace alone.  While it is on, every parse against
+// the workspace (the syntax check and a parse that fails later included)
+// adds a quoted name that names no variable as a variable with id -1, the
+// description "DUMMY" and no cell.  To give such names values: delete them
+// (DeleteVariableDoubleFromWorkspace with id -1 until kFail), set each anew
+// under an id of the host's own with its cell, and parse again.  Setting a
+// cell under id -1 instead replaces the first added variable only.
 TAV_FORMULA_API long TAV_STDCALL SetAddUnknownVariablesToWorkspace(long workspace, bool add);
 TAV_FORMULA_API long TAV_STDCALL GetAddUnknownVariablesToWorkspace(long workspace, bool* add);
 
@@ -198,7 +208,8 @@ TAV_FORMULA_API long TAV_STDCALL ResetFormula(long formula);
 TAV_FORMULA_API long TAV_STDCALL CalculateFormula(long formula, double* result);
 
 // Parses into a temporary formula, deleted before the call returns.
-// ParseFormulaOfWorkspace: a syntax check; the result of the parse.
+// ParseFormulaOfWorkspace: a syntax check; the result of the parse (which,
+// like every parse, adds unknown names where the workspace's switch is on).
 TAV_FORMULA_API long TAV_STDCALL ParseFormulaOfWorkspace(long workspace, const wchar_t* text,
                                                         unsigned short* errorPosition);
 // A parse in which quoted names that match no variable do not stop the
@@ -294,8 +305,8 @@ TAV_FORMULA_API long TAV_STDCALL GetConstantTypeInfo(unsigned long index, wchar_
 // AddExternalOperation registers a function-style operation without library
 // (its preparation fails with kLibraryNotLoaded); `reserved` is not used.
 // The add functions give kFail for a null name or a full registry (65535
-// operations).  A null key or path counts as empty, a null or empty init,
-// exit, create, destroy or reset name as none.
+// operations).  A null key, description or path counts as empty, a null or
+// empty init, exit, create, destroy or reset name as none.
 TAV_FORMULA_API long TAV_STDCALL AddExternalOperation(const wchar_t* name, const wchar_t* key,
                                                      const wchar_t* description, unsigned long reserved);
 TAV_FORMULA_API long TAV_STDCALL AddUserFunction(const wchar_t* name, const wchar_t* key, const wchar_t* description,

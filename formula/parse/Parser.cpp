@@ -195,8 +195,10 @@ long CFormula::CheckPlaneCount(unsigned short& planes) {
 }
 
 // Bracketing groups equal priorities from the right, so each run of "+"/"-"
-// and of "*"/"/" on a plane is rewritten to compute from the left:
+// and of "*"/"/" on a plane is rewritten to mean what it means from the left:
 // a-b+c becomes a-b-c, grouped a-(b-c); a/b*c becomes a/b/c, grouped a/(b/c).
+// The value is the same in exact arithmetic only: the roundings and an
+// overflow are those of the regrouped steps (0.1+0.2-0.3 is 0.1+(0.2-0.3)).
 // The minus flag lasts until an operator that binds less tightly than "+"
 // or ";"; the divide flag until one that binds less tightly than "/" or ";".
 // The closing bracket of the plane's group ends both.  Every plane keeps its

@@ -8,7 +8,8 @@
 // "Negate", "Abs", "Sign", "Angle" and "Radius" always write, NaN and
 // infinity included.  "Angle" is the direction of the point (x1, x2) in
 // degrees, 0 to 360 counter-clockwise from the positive x1 axis; (0, 0)
-// gives a NaN.
+// gives a NaN, a point with an infinite coordinate its limit direction
+// (atan2's: (inf, 1) 0, (inf, inf) 45, (-inf, 0) 180, (1, -inf) 270).
 #pragma once
 
 #include <algorithm>
@@ -102,16 +103,29 @@ struct Radius {
   T operator()(T x1, T x2) const { return Distance(x1, x2); }
 };
 
-// The quotient x1 / r stays in double; clamping it changes nothing where r
-// comes from the sum of squares (|x1| <= r there) and keeps acos defined
-// where r comes from hypot.  The product with 180 is formed before the
-// division by pi.
+// The angle above or below the x1 axis, 0 to 180.  The quotient x1 / r
+// stays in double; clamping it changes nothing where r comes from the sum of
+// squares (|x1| <= r there) and keeps acos defined where r comes from hypot.
+// The product with 180 is formed before the division by pi.  With an
+// infinite coordinate (and no NaN) the quotient would be inf / inf: the
+// point lies in the limit direction of its signs instead, written exactly.
+template <class T>
+double AngleFromAxis(T x1, T x2) {
+  if ((std::isinf(x1) || std::isinf(x2)) && !std::isnan(x1) && !std::isnan(x2)) {
+    if (!std::isinf(x2)) return x1 > 0 ? 0.0 : 180.0;
+    if (!std::isinf(x1)) return 90.0;
+    return x1 > 0 ? 45.0 : 135.0;
+  }
+  constexpr double kPi = 3.141592653589793;
+  const double q = std::clamp(static_cast<double>(x1) / Distance(x1, x2), -1.0, 1.0);
+  return std::acos(q) * 180.0 / kPi;
+}
+
+// Below the axis (x2 < 0, or a NaN) the angle is measured on to 360.
 struct Direction {
   template <class T>
   double operator()(T x1, T x2) const {
-    constexpr double kPi = 3.141592653589793;
-    const double q = std::clamp(static_cast<double>(x1) / Distance(x1, x2), -1.0, 1.0);
-    const double a = std::acos(q) * 180.0 / kPi;
+    const double a = AngleFromAxis(x1, x2);
     return x2 >= 0 ? a : 360.0 - a;
   }
 };

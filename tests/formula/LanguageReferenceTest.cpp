@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "TavFormula.h"
+#include "TavFormulaFormula.h"
 #include "TavFormulaWorkspace.h"
 #include "formula/parse/Tokenizer.h"
 #include "tests/support/EngineState.h"
@@ -213,7 +214,8 @@ std::vector<Variable> VariablesOf(const std::string& cell) {
 }
 
 // The settings of the page's "host settings" column, separated by ";":
-// "decimal X", "thousands X", "no-value N", "unknown names added".
+// "decimal X", "thousands X" (X a character or "space"), "no-value N",
+// "unknown names added".
 struct HostSettings {
   std::optional<wchar_t> decimalSeparator;
   std::optional<wchar_t> thousandsSeparator;
@@ -227,6 +229,7 @@ HostSettings SettingsOf(const std::string& cell) {
   for (const std::string& part : Split(cell, ';')) {
     const std::vector<std::string> words = Words(part);
     const auto character = [&] {
+      if (words.size() == 2 && words[1] == "space") return L' ';
       EXPECT_TRUE(words.size() == 2 && words[1].size() == 1) << part;
       return words.size() == 2 ? static_cast<wchar_t>(words[1][0]) : L'\0';
     };
@@ -554,6 +557,155 @@ TEST_F(LanguageReferenceTest, ARefusedHandleOrTextLeavesThePositionUnwritten) {
   EXPECT_EQ(ParseFormula(formula + 1, workspace, L"1+", &position), Result::kInvalidHandle);
   EXPECT_EQ(ParseFormula(formula, workspace, nullptr, &position), Result::kNullPointer);
   EXPECT_EQ(position, kUntouched);
+}
+
+// The page: adding unknown names is a switch of each workspace.
+TEST_F(LanguageReferenceTest, AddingUnknownNamesIsASwitchOfEachWorkspace) {
+  long adding = -1;
+  long other = -1;
+  ASSERT_EQ(AddWorkspace(&adding), Result::kOk);
+  ASSERT_EQ(AddWorkspace(&other), Result::kOk);
+  ASSERT_EQ(SetAddUnknownVariablesToWorkspace(adding, true), Result::kOk);
+  unsigned short position = 0;
+  EXPECT_EQ(ParseFormulaOfWorkspace(other, L"\"new\"+1", &position), Result::kUnknownVariable);
+  EXPECT_EQ(position, 0);
+  EXPECT_EQ(ParseFormulaOfWorkspace(adding, L"\"new\"+1", &position), Result::kOk);
+}
+
+// A workspace that adds unknown names, with the host's variable "a" (id 1,
+// value 2).
+class AddingWorkspace {
+ public:
+  AddingWorkspace() {
+    EXPECT_EQ(AddWorkspace(&workspace), Result::kOk);
+    EXPECT_EQ(SetAddUnknownVariablesToWorkspace(workspace, true), Result::kOk);
+    EXPECT_EQ(SetVariableDoubleInWorkspace(workspace, 1, L"a", nullptr, &m_a), Result::kOk);
+  }
+  ~AddingWorkspace() { DeleteWorkspace(workspace); }
+  AddingWorkspace(const AddingWorkspace&) = delete;
+  AddingWorkspace& operator=(const AddingWorkspace&) = delete;
+
+  // The name, description and id of the variable in `slot`, as "new DUMMY -1".
+  std::string Slot(long slot) const {
+    wchar_t name[16] = L"";
+    wchar_t description[16] = L"";
+    if (GetVariableInfoOfWorkspace(workspace, slot, name, 16, description, 16) != Result::kOk) return "none";
+    long formula = -1;
+    EXPECT_EQ(AddFormula(&formula), Result::kOk);
+    const std::wstring quoted = L"\"" + std::wstring(name) + L"\"";
+    EXPECT_EQ(ParseFormula(formula, workspace, quoted.c_str(), nullptr), Result::kOk);
+    long id = 0;
+    EXPECT_EQ(GetVariableDoubleOfFormula(formula, 1, &id, nullptr), Result::kOk);
+    DeleteFormula(formula);
+    const std::wstring text = std::wstring(name) + L" " + description + L" ";
+    return std::string(text.begin(), text.end()) + std::to_string(id);
+  }
+
+  long workspace = -1;
+
+ private:
+  double m_a = 2.0;
+};
+
+// The page: every parse adds the unknown names it meets, the syntax check
+// and a parse that fails after the name included.
+TEST_F(LanguageReferenceTest, EveryParseAddsTheUnknownNamesItMeets) {
+  using ParseCall = long (*)(long workspace, const wchar_t* text);
+  const auto parseFormula = [](long ws, const wchar_t* text) {
+    long formula = -1;
+    EXPECT_EQ(AddFormula(&formula), Result::kOk);
+    return ParseFormula(formula, ws, text, nullptr);
+  };
+  const auto syntaxCheck = [](long ws, const wchar_t* text) { return ParseFormulaOfWorkspace(ws, text, nullptr); };
+  const auto collecting = [](long ws, const wchar_t* text) {
+    unsigned short count = 0;
+    return ParseFormulaOfWorkspaceEx(ws, text, nullptr, &count, nullptr);
+  };
+  const auto calculating = [](long ws, const wchar_t* text) {
+    double result = 0.0;
+    wchar_t parsed[CFormula::kParsedFormulaLength];
+    return ParseAndCalculateFormulaOfWorkspace(ws, text, nullptr, &result, parsed);
+  };
+  struct Parse {
+    const char* call;
+    ParseCall parse;
+    const wchar_t* text;
+    long code;
+  };
+  const Parse parses[] = {
+      {"ParseFormula", parseFormula, L"\"new\"+1", Result::kOk},
+      {"ParseFormula", parseFormula, L"\"new\"+", Result::kMissingArgument},
+      {"ParseFormulaOfWorkspace", syntaxCheck, L"\"new\"+1", Result::kOk},
+      {"ParseFormulaOfWorkspace", syntaxCheck, L"\"new\"+", Result::kMissingArgument},
+      {"ParseFormulaOfWorkspaceEx", collecting, L"\"new\"+1", Result::kOk},
+      {"ParseAndCalculateFormulaOfWorkspace", calculating, L"\"new\"+1", Result::kOk},
+  };
+  for (const Parse& parse : parses) {
+    SCOPED_TRACE(parse.call);
+    const AddingWorkspace host;
+    EXPECT_EQ(parse.parse(host.workspace, parse.text), parse.code);
+    EXPECT_EQ(host.Slot(1), "new DUMMY -1");
+    EXPECT_EQ(host.Slot(2), "none");
+  }
+}
+
+// The page: an added name gets a value once the host deletes the added
+// variables (id -1), sets the names anew under ids of its own with their
+// cells and parses again; a cell under the id -1, or the names set under
+// other ids without the deletion, leave the formula without value.
+TEST_F(LanguageReferenceTest, AddedNamesGetAValueThroughTheStatedProcedure) {
+  struct Cells {
+    double p = 3.0;
+    double q = 4.0;
+  };
+  struct Procedure {
+    const char* what;
+    void (*give)(long workspace, Cells& cells);
+    const char* value;  // of "p"+"q"+"a" after the new parse
+  };
+  const Procedure procedures[] = {
+      {"deleted, set under own ids",
+       [](long ws, Cells& cells) {
+         while (DeleteVariableDoubleFromWorkspace(ws, -1) == Result::kOk) {
+         }
+         EXPECT_EQ(SetVariableDoubleInWorkspace(ws, 2, L"p", nullptr, &cells.p), Result::kOk);
+         EXPECT_EQ(SetVariableDoubleInWorkspace(ws, 3, L"q", nullptr, &cells.q), Result::kOk);
+       },
+       "9"},
+      {"set under the id -1",
+       [](long ws, Cells& cells) {
+         EXPECT_EQ(SetVariableDoubleInWorkspace(ws, -1, L"p", nullptr, &cells.p), Result::kOk);
+         EXPECT_EQ(SetVariableDoubleInWorkspace(ws, -1, L"q", nullptr, &cells.q), Result::kOk);
+       },
+       "nv"},
+      {"set under own ids, not deleted",
+       [](long ws, Cells& cells) {
+         EXPECT_EQ(SetVariableDoubleInWorkspace(ws, 2, L"p", nullptr, &cells.p), Result::kOk);
+         EXPECT_EQ(SetVariableDoubleInWorkspace(ws, 3, L"q", nullptr, &cells.q), Result::kOk);
+       },
+       "nv"},
+  };
+  for (const Procedure& procedure : procedures) {
+    SCOPED_TRACE(procedure.what);
+    const AddingWorkspace host;
+    long formula = -1;
+    ASSERT_EQ(AddFormula(&formula), Result::kOk);
+    const wchar_t* const text = L"\"p\"+\"q\"+\"a\"";
+    ASSERT_EQ(ParseFormula(formula, host.workspace, text, nullptr), Result::kOk);
+    EXPECT_EQ(host.Slot(1), "p DUMMY -1");
+    EXPECT_EQ(host.Slot(2), "q DUMMY -1");
+    double value = 0.0;
+    ASSERT_EQ(CalculateFormula(formula, &value), Result::kOk);
+    EXPECT_EQ(Describe(value), "nv");
+
+    Cells cells;
+    procedure.give(host.workspace, cells);
+    ASSERT_EQ(CalculateFormula(formula, &value), Result::kOk);
+    EXPECT_EQ(Describe(value), "nv") << "the formula sees the change only at its next parse";
+    ASSERT_EQ(ParseFormula(formula, host.workspace, text, nullptr), Result::kOk);
+    ASSERT_EQ(CalculateFormula(formula, &value), Result::kOk);
+    EXPECT_EQ(Describe(value), procedure.value);
+  }
 }
 
 }  // namespace

@@ -435,6 +435,25 @@ TEST_F(NullPointerTest, TheFirstReportedCallsAnswerWithTheCode) {
   EXPECT_EQ(result, 0.0);
 }
 
+// The exceptions the README and the header name: a null name of a variable
+// or an external operation is kFail, and nothing is stored.
+TEST_F(NullPointerTest, ANullNameIsAFailure) {
+  const Engine engine;
+  const Snapshot before = engine.Take();
+  const long ws = engine.workspace;
+  double cell = 1.0;
+  const long results[] = {
+      SetVariableDoubleInWorkspace(ws, 6, nullptr, L"why", &cell),
+      SetVariableDoubleInWorkspaceEx(ws, 6, nullptr, L"why", 2.0, &cell),
+      SetVariableDoubleInWorkspaceExEx(ws, 6, nullptr, L"v", L"why", 2.0, &cell),
+      AddExternalOperation(nullptr, L"k", L"d", 0),
+      AddUserFunction(nullptr, L"k", L"d", L"lib.so", L"Init", L"Exit", L"Calc"),
+      AddUserObject(nullptr, L"k", L"d", L"lib.so", L"Create", L"Destroy", L"Init", L"Exit", L"Calc", L"Reset"),
+  };
+  for (const long result : results) EXPECT_EQ(result, Result::kFail);
+  EXPECT_TRUE(engine.Take() == before);
+}
+
 // The exported classes' members whose buffers a host passes.
 TEST_F(NullPointerTest, ExportedClassesRefuseANullBufferTheyNeed) {
   CFormulaWorkspace workspace;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -160,11 +161,14 @@ struct BinaryCase {
   Expected expected;
 };
 
+// With nvMode 1 the markers are NaNs, as the engine's are.
 template <class T>
-void ExpectBinary(const BinaryCase& c) {
+void ExpectBinary(const BinaryCase& c, std::uint8_t nvMode = 0) {
   const std::string sig = Signature<T, T, T>();
-  SCOPED_TRACE(testing::Message() << c.name << " " << sig << " of " << c.x1 << ", " << c.x2);
-  TypedOperation<T, T, T> op(0, c.name, sig.c_str());
+  SCOPED_TRACE(testing::Message() << c.name << " " << sig << " of " << c.x1 << ", " << c.x2 << ", nvMode "
+                                  << int{nvMode});
+  const T marker = nvMode == 0 ? T{} : static_cast<T>(kNaN);
+  TypedOperation<T, T, T> op(nvMode, c.name, sig.c_str(), marker, marker, marker);
   ASSERT_TRUE(op.Built());
   op.SetResult(T(kUntouched));
   const bool written = op.Run(static_cast<T>(c.x1), static_cast<T>(c.x2));
@@ -184,6 +188,8 @@ const BinaryCase kFloat64Binary[] = {
     {"Angle", 1.0, -1.0, Near(315.0)},
     {"Angle", 0.0, 0.0, kNaNResult},
     {"Angle", 1.0, kNaN, kNaNResult},
+    {"Angle", kInf, kNaN, kNaNResult},
+    {"Angle", kNaN, -kInf, kNaNResult},
     // The sum of squares underflows or overflows: the distance from hypot.
     {"Angle", 1e-160, 0.0, Exact(0.0)},
     {"Angle", 1e-200, 0.0, Exact(0.0)},
@@ -211,6 +217,38 @@ const BinaryCase kFloat32Binary[] = {
     {"Angle", 1e-30, -1e-30, Near(315.0)},
     {"Angle", 1.0, -1.0, Near(315.0)},
 };
+
+// A point with an infinite coordinate: the limit direction, as atan2 gives
+// it, in the ranges of every other point (below the axis 180 < a <= 360, so
+// (inf, -1) is 360 as (1, -1e-300) is); its distance is infinite.
+const BinaryCase kPointsAtInfinity[] = {
+    {"Angle", kInf, 1.0, Exact(0.0)},
+    {"Angle", kInf, 0.0, Exact(0.0)},
+    {"Angle", kInf, -0.0, Exact(0.0)},
+    {"Angle", kInf, -1.0, Exact(360.0)},
+    {"Angle", -kInf, 1.0, Exact(180.0)},
+    {"Angle", -kInf, 0.0, Exact(180.0)},
+    {"Angle", -kInf, -1.0, Exact(180.0)},
+    {"Angle", 0.0, kInf, Exact(90.0)},
+    {"Angle", -5.0, kInf, Exact(90.0)},
+    {"Angle", 1.0, -kInf, Exact(270.0)},
+    {"Angle", kInf, kInf, Exact(45.0)},
+    {"Angle", -kInf, kInf, Exact(135.0)},
+    {"Angle", -kInf, -kInf, Exact(225.0)},
+    {"Angle", kInf, -kInf, Exact(315.0)},
+    {"Radius", kInf, 1.0, Exact(kInf)},
+    {"Radius", 1.0, -kInf, Exact(kInf)},
+    {"Radius", -kInf, kInf, Exact(kInf)},
+};
+
+TEST(MathBinary, APointAtInfinityLiesInItsLimitDirection) {
+  for (const std::uint8_t nvMode : {0, 1}) {
+    for (const BinaryCase& c : kPointsAtInfinity) {
+      ExpectBinary<double>(c, nvMode);
+      ExpectBinary<float>(c, nvMode);
+    }
+  }
+}
 
 TEST(MathBinary, Float64) {
   for (const BinaryCase& c : kFloat64Binary) ExpectBinary<double>(c);
