@@ -86,7 +86,7 @@ class FloatSamples {
 
  private:
   NonFiniteCounts m_NonFinite;
-  WideSum m_Unwindowed;  // no sample in it ever leaves
+  WideSum m_Unwindowed;           // no sample in it ever leaves
   std::uint32_t m_dwEntered = 0;  // into m_Unwindowed, modulo 2^32
   SlidingSum<T> m_Window;
 };

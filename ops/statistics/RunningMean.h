@@ -3,9 +3,10 @@
 // samples.
 //
 // Float32 and Float64 (FloatSamples.h): the mean of the samples now in the
-// window, or of every sample without one, within 4 * 2^-53 of the largest
-// magnitude among them and then rounded to T, at every sample and whatever
-// passed before: the sums neither subtract a leaving sample nor overflow.
+// window, or of every sample without one, to within 4 * 2^-53 of the
+// largest magnitude among them plus the rounding to T, at every sample and
+// whatever passed before: the sums neither subtract a leaving sample nor
+// overflow.
 // A NaN, or both infinities, among those samples make the mean a NaN, else
 // an infinity among them that infinity.  Each Add() costs the same however
 // long the window, since no sum is ever formed again from its samples.

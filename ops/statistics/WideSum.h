@@ -42,9 +42,18 @@ struct WideSum {
   double lo = 0.0;
 
   // A sample as a sum of its own.
-  static WideSum Of(double x) { return std::fabs(x) < kScaleFrom ? WideSum{x, false, 0.0} : WideSum{x * kScale, true, 0.0}; }
+  static WideSum Of(double x) {
+    return std::fabs(x) < kScaleFrom ? WideSum{x, false, 0.0} : WideSum{x * kScale, true, 0.0};
+  }
 
   WideSum Scaled() const { return scaled ? *this : WideSum{hi * kScale, true, lo * kScale}; }
+
+  // An unscaled sum that has reached kScaleFrom, scaled.
+  WideSum Limited() const {
+    if (!scaled && !(std::fabs(hi) < kScaleFrom)) [[unlikely]]
+      return Scaled();
+    return *this;
+  }
 
   // The mean of `count` samples summed; the mean of finite samples is finite.
   double Mean(std::uint64_t count) const {
@@ -55,40 +64,40 @@ struct WideSum {
   }
 };
 
+// Knuth's TwoSum: a + b is sum + error exactly.
+struct TwoSum {
+  TwoSum(double a, double b) : sum(a + b) {
+    const double bPart = sum - a;
+    error = (a - (sum - bPart)) + (b - bPart);
+  }
+  double sum;
+  double error;
+};
+
 inline WideSum Plus(WideSum a, WideSum b) {
   if (a.scaled != b.scaled) [[unlikely]] {
     a = a.Scaled();
     b = b.Scaled();
   }
-  const double sum = a.hi + b.hi;
-  const double bPart = sum - a.hi;
-  const double error = (a.hi - (sum - bPart)) + (b.hi - bPart);
-  const WideSum result{sum, a.scaled, a.lo + b.lo + error};
-  if (!result.scaled && !(std::fabs(sum) < WideSum::kScaleFrom)) [[unlikely]] return result.Scaled();
-  return result;
+  const TwoSum hi(a.hi, b.hi);
+  return WideSum{hi.sum, a.scaled, a.lo + b.lo + hi.error}.Limited();
+}
+
+inline WideSum Plus(WideSum a, double x) {
+  if (a.scaled || !(std::fabs(x) < WideSum::kScaleFrom)) [[unlikely]]
+    return Plus(a, WideSum::Of(x));
+  const TwoSum hi(a.hi, x);
+  return WideSum{hi.sum, false, a.lo + hi.error}.Limited();
 }
 
 // A sum that grows by one sample after another is normalized once in this
 // many steps, so that its `lo` stays small.
 inline constexpr std::uint32_t kNormalizingPeriod = 1024;
 
-// `lo` folded into `hi` as far as it goes, by TwoSum again.
+// `lo` folded into `hi` as far as it goes.
 inline WideSum Normalized(WideSum a) {
-  const double hi = a.hi + a.lo;
-  const double loPart = hi - a.hi;
-  const double lo = (a.hi - (hi - loPart)) + (a.lo - loPart);
-  if (!a.scaled && !(std::fabs(hi) < WideSum::kScaleFrom)) [[unlikely]] return WideSum{hi, false, lo}.Scaled();
-  return {hi, a.scaled, lo};
-}
-
-inline WideSum Plus(WideSum a, double x) {
-  if (a.scaled || !(std::fabs(x) < WideSum::kScaleFrom)) [[unlikely]] return Plus(a, WideSum::Of(x));
-  const double sum = a.hi + x;
-  const double xPart = sum - a.hi;
-  const double error = (a.hi - (sum - xPart)) + (x - xPart);
-  const WideSum result{sum, false, a.lo + error};
-  if (!(std::fabs(sum) < WideSum::kScaleFrom)) [[unlikely]] return result.Scaled();
-  return result;
+  const TwoSum hi(a.hi, a.lo);
+  return WideSum{hi.sum, a.scaled, hi.error}.Limited();
 }
 
 }  // namespace Tarvano::Operation

@@ -81,9 +81,9 @@ class WindowStore {
  private:
   std::unique_ptr<Entry[]>& ChunkOf(std::uint64_t i) { return m_Chunks[(i >> m_dwShift) & m_ddwChunkMask]; }
 
-  std::uint32_t m_dwShift = 0;                   // C = 2^m_dwShift
-  std::uint64_t m_ddwSlotMask = 0;               // C - 1
-  std::uint64_t m_ddwChunkMask = 0;              // K - 1
+  std::uint32_t m_dwShift = 0;                     // C = 2^m_dwShift
+  std::uint64_t m_ddwSlotMask = 0;                 // C - 1
+  std::uint64_t m_ddwChunkMask = 0;                // K - 1
   std::vector<std::unique_ptr<Entry[]>> m_Chunks;  // K, a power of two
 };
 

@@ -95,7 +95,8 @@ class ExactWindow {
 
   // The NaN or infinity the mean must be, or 0 when the samples are finite.
   double NonFinite() const {
-    if (m_nans != 0 || (m_plusInfinities != 0 && m_minusInfinities != 0)) return std::numeric_limits<double>::quiet_NaN();
+    if (m_nans != 0 || (m_plusInfinities != 0 && m_minusInfinities != 0))
+      return std::numeric_limits<double>::quiet_NaN();
     if (m_plusInfinities != 0) return std::numeric_limits<double>::infinity();
     if (m_minusInfinities != 0) return -std::numeric_limits<double>::infinity();
     return 0.0;

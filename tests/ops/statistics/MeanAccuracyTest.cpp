@@ -45,8 +45,7 @@ class AverageMean {
   explicit AverageMean(std::uint8_t nvMode)
       : m_op(nvMode, "Average", Signature<T, T>().c_str(), T(0), UnusedInput<T>()) {}
 
-  bool Init(std::uint32_t length, T lower = std::numeric_limits<T>::lowest(),
-            T upper = std::numeric_limits<T>::max()) {
+  bool Init(std::uint32_t length, T lower = std::numeric_limits<T>::lowest(), T upper = std::numeric_limits<T>::max()) {
     return Initialize(m_op.Handle(), "Ldd", length, Argument(lower), Argument(upper));
   }
   bool Run(T input) { return m_op.Run(input); }
@@ -66,10 +65,9 @@ class StatisticsMean : public StatisticsCells<T> {
 // 64-bit integer samples too become doubles that round.
 template <class Operation>
 class SpikeMeans : public ::testing::Test {};
-using SpikeOperations =
-    ::testing::Types<AverageMean<float>, AverageMean<double>, AverageMean<std::int64_t>, AverageMean<std::uint64_t>,
-                     StatisticsMean<float>, StatisticsMean<double>, StatisticsMean<std::int64_t>,
-                     StatisticsMean<std::uint64_t>>;
+using SpikeOperations = ::testing::Types<AverageMean<float>, AverageMean<double>, AverageMean<std::int64_t>,
+                                         AverageMean<std::uint64_t>, StatisticsMean<float>, StatisticsMean<double>,
+                                         StatisticsMean<std::int64_t>, StatisticsMean<std::uint64_t>>;
 TYPED_TEST_SUITE(SpikeMeans, SpikeOperations);
 
 TYPED_TEST(SpikeMeans, LeaveTheWindowWithoutATrace) {

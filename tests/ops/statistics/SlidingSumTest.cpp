@@ -2,8 +2,6 @@
 // sliding, the store growing under it: over integer samples, whose sums
 // are exact, Sum() must be the window's sum exactly at every step, and
 // Slide() must hand back the oldest sample.
-#include "ops/statistics/SlidingSum.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "ops/statistics/SlidingSum.h"
 #include "tests/support/SameValue.h"
 
 namespace {
@@ -35,9 +34,9 @@ std::vector<Phase> RandomPhases(std::uint64_t seed) {
 
 TEST(SlidingSum, SumsTheWindowExactlyThroughEveryMixOfGrowingAndSliding) {
   const std::vector<std::vector<Phase>> schedules = {
-      {{1, 2000}},                               // a window of one
-      {{2, 2000}},                               // of two
-      {{1000, 3000}},                            // filled, then sliding
+      {{1, 2000}},     // a window of one
+      {{2, 2000}},     // of two
+      {{1000, 3000}},  // filled, then sliding
       {{5, 3}, {0, 50}, {300, 0}, {0, 700}, {1, 1}, {64, 64}},
       RandomPhases(1),
       RandomPhases(2),
