@@ -94,7 +94,10 @@ class SlidingSum {
     m_ddwBack = m_ddwEnd;
     m_ddwCursor = m_ddwEnd;
     m_ddwFixed = m_ddwMiddle;
-    m_OldBack = m_Back;
+    // Field by field: as one block the copy would wait for the fields just stored.
+    m_OldBack.hi = m_Back.hi;
+    m_OldBack.scaled = m_Back.scaled;
+    m_OldBack.lo = m_Back.lo;
     m_Back = {};
     m_Joined = {};
   }
