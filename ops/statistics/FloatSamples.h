@@ -3,9 +3,9 @@
 // NaNs and infinities among all of them counted apart, since no finite sum
 // can hold them and a count can let them go again.
 //
-// Mean(count) is the mean of the finite samples, rounded to a double once,
-// unless a NaN, or both infinities, are among the samples (a NaN then), or
-// one infinity (that infinity).  A window of finite samples whose mean is a
+// Mean(count) is the mean of the finite samples (WideSum::Mean), unless a
+// NaN, or both infinities, are among the samples (a NaN then), or one
+// infinity (that infinity).  A window of finite samples whose mean is a
 // finite double thus gives it: no sum overflows.
 //
 // Grow, Slide and Enter take a sample into the window, into the full window
@@ -26,12 +26,16 @@ namespace Tarvano::Operation {
 class NonFiniteCounts {
  public:
   void Enter(double x) {
-    if (!std::isfinite(x)) ++Count(x);
+    if (std::isfinite(x)) [[likely]] return;
+    ++Count(x);
+    ++m_ddwAll;
   }
   void Leave(double x) {
-    if (!std::isfinite(x)) --Count(x);
+    if (std::isfinite(x)) [[likely]] return;
+    --Count(x);
+    --m_ddwAll;
   }
-  bool Any() const { return (m_ddwNaNs | m_ddwPlusInfinities | m_ddwMinusInfinities) != 0; }
+  bool Any() const { return m_ddwAll != 0; }
 
   // Only while Any().
   double Value() const {
@@ -51,6 +55,7 @@ class NonFiniteCounts {
   std::uint64_t m_ddwNaNs = 0;
   std::uint64_t m_ddwPlusInfinities = 0;
   std::uint64_t m_ddwMinusInfinities = 0;
+  std::uint64_t m_ddwAll = 0;  // of the three
 };
 
 template <class T>
@@ -77,9 +82,10 @@ class FloatSamples {
     m_Window.Clear();
   }
 
-  double Mean(std::uint64_t count) const {
+  // `windowed`: while a window is set (its samples are then all there are).
+  double Mean(std::uint64_t count, bool windowed) const {
     if (m_NonFinite.Any()) return m_NonFinite.Value();
-    return (m_Window.Size() != 0 ? m_Window.Sum() : m_Unwindowed).Mean(count);
+    return (windowed ? m_Window.Sum() : m_Unwindowed).Mean(count);
   }
 
   void Clear() { *this = FloatSamples{}; }

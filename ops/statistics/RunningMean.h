@@ -58,7 +58,7 @@ class RunningMean {
   bool HasMean() const { return m_ddwSampleCount > 0; }
 
   T Mean() const {
-    const double mean = m_Samples.Mean(m_ddwSampleCount);
+    const double mean = m_Samples.Mean(m_ddwSampleCount, m_dwWindowLength != 0);
     if constexpr (std::is_floating_point_v<T>) {
       return CastValue<T>(mean);
     } else {

@@ -64,7 +64,7 @@ class IntegerSamples {
 
   void EndWindow() { std::deque<T>{}.swap(m_Window); }
 
-  double Mean(std::uint64_t count) const { return m_Sum.Value() / static_cast<double>(count); }
+  double Mean(std::uint64_t count, bool) const { return m_Sum.Value() / static_cast<double>(count); }
 
   void Clear() {
     m_Sum = SampleSum{};

@@ -27,9 +27,10 @@
 //
 // Every sum is one of samples now in the window, built by TwoSum steps, so
 // its error stays relative to those samples only.  Per position the store
-// keeps the sample and one wide sum (WindowStore.h); a flat ring of running
-// sums that are never subtracted from would need a pass over the window to
-// rebuild them, which this spreads over the calls instead.
+// keeps the sample and one wide sum (WindowStore.h).  The plain two-stacks
+// queue rebuilds its front in one pass over the window, now and then; an
+// exact accumulator could subtract, but would scan its 2100 bits to round
+// the mean at every sample.
 #pragma once
 
 #include <cmath>
