@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -122,46 +124,104 @@ BENCHMARK(BM_GearInitialize)
 
 }  // namespace
 
-// ---- Statistics: one Execute of the windowed mean ("Average", as the
-// engine's MEAN builds it: the twin) and of "Statistics", without a window
-// (0) and with one, over eight repeating samples within the whole finite
-// range. ----
+// ---- Statistics: one Execute of the mean of "Average" (as the engine's
+// MEAN builds it: the twin) and of "Statistics", without a window (0) and
+// with one, over an ordinary stream (eight repeating samples) and over a
+// window of ones that holds the two largest doubles at every sample (they
+// enter again as they leave).  BM_..._Slowest gives the slowest of 10^6
+// Execute calls, each timed, after the window has filled. ----
 namespace {
 
 constexpr double kLowest = std::numeric_limits<double>::lowest();
 constexpr double kLargest = std::numeric_limits<double>::max();
+constexpr int kTimedCalls = 1'000'000;
 
-double NextSample(std::uint32_t& i) { return 1.0 + 0.1 * static_cast<double>(++i & 7u); }
+class MeanStream {
+ public:
+  MeanStream(bool largestPair, std::uint32_t window) : m_bLargestPair(largestPair), m_dwPeriod(window) {}
 
-// Writes the stream into `input` and executes `h` once per iteration; then disposes of it.
-void ExecuteOverStream(benchmark::State& state, OperationHandle h, double& input, double& mean) {
-  std::uint32_t i = 0;
-  for (auto _ : state) {
-    input = NextSample(i);
-    benchmark::DoNotOptimize(Execute(h));
-    benchmark::DoNotOptimize(mean);
+  // The window's first filling: ones before the pair.
+  double First() { return m_bLargestPair ? 1.0 : Next(); }
+
+  double Next() {
+    if (!m_bLargestPair) return 1.0 + 0.1 * static_cast<double>(++m_dwIndex & 7u);
+    if (m_dwIndex == m_dwPeriod) m_dwIndex = 0;
+    return m_dwIndex++ < 2 ? kLargest : 1.0;
   }
-  Dispose(h);
+
+ private:
+  bool m_bLargestPair;
+  std::uint32_t m_dwPeriod;
+  std::uint32_t m_dwIndex = 0;
+};
+
+// The operation over a window of `window` samples, filled from the stream.
+class MeanOperation {
+ public:
+  MeanOperation(bool statistics, std::uint32_t window, MeanStream& stream) {
+    if (statistics) {
+      m_hOperation = Create(0, "Statistics", "dddd", &m_pMinimum, &m_pMaximum, &m_pMean, &m_pInput);
+      Initialize(m_hOperation, "Ldd", window, kLowest, kLargest);
+    } else {
+      m_hOperation = Create(1, "Average", "dd", &m_pMean, &m_pInput);
+      Initialize(m_hOperation, "LddL", window, kLowest, kLargest, std::uint32_t{1});
+    }
+    for (std::uint32_t i = 0; i < window; ++i) Step(stream.First());
+  }
+  ~MeanOperation() { Dispose(m_hOperation); }
+  MeanOperation(const MeanOperation&) = delete;
+  MeanOperation& operator=(const MeanOperation&) = delete;
+
+  bool Step(double x) {
+    m_dInput = x;
+    const bool result = Execute(m_hOperation);
+    benchmark::DoNotOptimize(m_dMean);
+    return result;
+  }
+
+ private:
+  double m_dMinimum = 0, m_dMaximum = 0, m_dMean = 0, m_dInput = 0;
+  double *m_pMinimum = &m_dMinimum, *m_pMaximum = &m_dMaximum, *m_pMean = &m_dMean, *m_pInput = &m_dInput;
+  OperationHandle m_hOperation = nullptr;
+};
+
+void BM_Mean(benchmark::State& state, bool statistics, bool largestPair) {
+  const auto window = static_cast<std::uint32_t>(state.range(0));
+  MeanStream stream(largestPair, window);
+  MeanOperation op(statistics, window, stream);
+  for (auto _ : state) benchmark::DoNotOptimize(op.Step(stream.Next()));
 }
 
-std::uint32_t WindowLength(const benchmark::State& state) { return static_cast<std::uint32_t>(state.range(0)); }
-
-void BM_AverageExecute(benchmark::State& state) {
-  double mean = 0, a = 0;
-  double *pMean = &mean, *pa = &a;
-  OperationHandle h = Create(1, "Average", "dd", &pMean, &pa);
-  Initialize(h, "LddL", WindowLength(state), kLowest, kLargest, std::uint32_t{1});
-  ExecuteOverStream(state, h, a, mean);
+void BM_MeanSlowest(benchmark::State& state, bool statistics, bool largestPair) {
+  const auto window = static_cast<std::uint32_t>(state.range(0));
+  MeanStream stream(largestPair, window);
+  MeanOperation op(statistics, window, stream);
+  std::chrono::steady_clock::duration slowest{};
+  for (auto _ : state) {
+    for (int i = 0; i < kTimedCalls; ++i) {
+      const double x = stream.Next();
+      const auto start = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(op.Step(x));
+      slowest = std::max(slowest, std::chrono::steady_clock::now() - start);
+    }
+  }
+  state.counters["slowest_us"] = std::chrono::duration<double, std::micro>(slowest).count();
 }
-BENCHMARK(BM_AverageExecute)->Arg(0)->Arg(10)->Arg(1000);
 
-void BM_StatisticsExecute(benchmark::State& state) {
-  double minimum = 0, maximum = 0, mean = 0, a = 0;
-  double *pMinimum = &minimum, *pMaximum = &maximum, *pMean = &mean, *pa = &a;
-  OperationHandle h = Create(0, "Statistics", "dddd", &pMinimum, &pMaximum, &pMean, &pa);
-  Initialize(h, "Ldd", WindowLength(state), kLowest, kLargest);
-  ExecuteOverStream(state, h, a, mean);
+void OrdinaryWindows(benchmark::internal::Benchmark* b) {
+  for (std::int64_t window : {0, 10, 1'000, 100'000, 1'000'000}) b->Arg(window);
 }
-BENCHMARK(BM_StatisticsExecute)->Arg(0)->Arg(10)->Arg(1000);
+void PairWindows(benchmark::internal::Benchmark* b) {
+  for (std::int64_t window : {10, 1'000, 100'000, 1'000'000}) b->Arg(window);
+}
+
+BENCHMARK_CAPTURE(BM_Mean, Average, false, false)->Apply(OrdinaryWindows);
+BENCHMARK_CAPTURE(BM_Mean, Statistics, true, false)->Apply(OrdinaryWindows);
+BENCHMARK_CAPTURE(BM_Mean, AverageLargestPair, false, true)->Apply(PairWindows);
+BENCHMARK_CAPTURE(BM_Mean, StatisticsLargestPair, true, true)->Apply(PairWindows);
+BENCHMARK_CAPTURE(BM_MeanSlowest, Average, false, false)->Apply(OrdinaryWindows)->Iterations(1);
+BENCHMARK_CAPTURE(BM_MeanSlowest, Statistics, true, false)->Apply(OrdinaryWindows)->Iterations(1);
+BENCHMARK_CAPTURE(BM_MeanSlowest, AverageLargestPair, false, true)->Apply(PairWindows)->Iterations(1);
+BENCHMARK_CAPTURE(BM_MeanSlowest, StatisticsLargestPair, true, true)->Apply(PairWindows)->Iterations(1);
 
 }  // namespace

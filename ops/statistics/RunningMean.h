@@ -2,25 +2,27 @@
 // window of the most recent m_dwWindowLength (0: no window), counted in
 // samples.
 //
-// With a window the sum is updated incrementally and compensated
-// (SampleSum.h): a sample leaving a full window is subtracted with all its
-// digits, so the mean is that of the samples now in the window to within
-// the rounding of their own magnitudes, also after a spike has passed
-// through, and a NaN or an infinity that has left no longer counts.  The
-// window is summed afresh only when the sum is not finite while every sample
-// in it is; that costs one pass over the window at each sample for as long
-// as the samples in it overflow a double.  Without a window the samples only
-// enter, into a plain double sum (compensating it costs measurably more per
-// sample), which is never formed again: an overflow, a NaN or an infinity
-// stays in it until Clear().
+// Float32 and Float64 (FloatSamples.h): the mean of the samples now in the
+// window, or of every sample without one, to within 4 * 2^-53 of the
+// largest magnitude among them plus the rounding to T, at every sample and
+// whatever passed before: the sums neither subtract a leaving sample nor
+// overflow.
+// A NaN, or both infinities, among those samples make the mean a NaN, else
+// an infinity among them that infinity.  Each Add() costs the same however
+// long the window, since no sum is ever formed again from its samples.
+//
+// The integer types (SampleSum.h) sum their samples as doubles, with a
+// window by a compensated sum from which a leaving sample is subtracted
+// again, without one by a plain double sum; their sums are exact while
+// they stay within 2^53.
 //
 // Samples are stored only while a window is set.  The window length is read
 // at every Add(): lowering it leaves the stored samples in place (the window
-// keeps its size and replaces its oldest sample), 0 stops the storing.
-// Raising it from 0 while samples are counted starts the mean afresh, since
-// the samples counted without a window were never stored and could not
-// leave it; so whenever a window is set, the count equals the number of
-// stored samples.
+// keeps its size and replaces its oldest sample), 0 stops the storing and
+// keeps the stored samples in the mean for good.  Raising it from 0 while
+// samples are counted starts the mean afresh, since the samples counted
+// without a window were never stored and could not leave it; so whenever a
+// window is set, the count equals the number of stored samples.
 //
 // Mean() converts the double mean into T: truncated toward zero for the
 // integer types, saturating at T's ends where the doubles' inexactness
@@ -28,12 +30,13 @@
 // nearest for Float32.  It may be called only while HasMean().
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <limits>
 #include <type_traits>
 
 #include "opcore/Conversions.h"
+#include "ops/statistics/FloatSamples.h"
 #include "ops/statistics/SampleSum.h"
 
 namespace Tarvano::Operation {
@@ -55,7 +58,7 @@ class RunningMean {
   bool HasMean() const { return m_ddwSampleCount > 0; }
 
   T Mean() const {
-    const double mean = m_RunningSum.Value() / static_cast<double>(m_ddwSampleCount);
+    const double mean = m_Samples.Mean(m_ddwSampleCount, m_dwWindowLength != 0);
     if constexpr (std::is_floating_point_v<T>) {
       return CastValue<T>(mean);
     } else {
@@ -64,46 +67,38 @@ class RunningMean {
   }
 
   void SetWindowLength(std::uint32_t length) {
-    if (m_dwWindowLength == 0 && length != 0 && HasMean()) Clear();
+    if (length == 0) {
+      if (m_dwWindowLength != 0) m_Samples.EndWindow();
+    } else {
+      if (m_dwWindowLength == 0 && HasMean()) Clear();
+      m_Samples.Reserve(std::max<std::uint64_t>(length, m_ddwSampleCount));
+    }
     m_dwWindowLength = length;
   }
 
   void Add(T x) {
     if (m_dwWindowLength == 0) {
-      ++m_ddwSampleCount;
-      m_RunningSum.EnterUncompensated(CastValue<double>(x));
+      m_Samples.Enter(x);
+    } else if (m_ddwSampleCount < m_dwWindowLength) {
+      m_Samples.Grow(x);
+    } else {  // full: the store holds m_ddwSampleCount >= 1 samples
+      m_Samples.Slide(x);
       return;
     }
-    // The sum is updated before the store: writing the store, the compiler
-    // would assume it may change the sum and reload it.
-    if (m_ddwSampleCount < m_dwWindowLength) {
-      ++m_ddwSampleCount;
-      m_RunningSum.Enter(CastValue<double>(x));
-    } else {  // full: the store holds m_ddwSampleCount >= 1 samples
-      m_RunningSum.Replace(CastValue<double>(m_WindowSamples.front()), CastValue<double>(x));
-      m_WindowSamples.pop_front();
-    }
-    m_WindowSamples.push_back(x);
-    if (m_RunningSum.NeedsFreshSum()) SumWindowAfresh();
+    ++m_ddwSampleCount;
   }
 
   // Forgets every sample and releases the store; the window length stays.
   void Clear() {
     m_ddwSampleCount = 0;
-    m_RunningSum.Clear();
-    std::deque<T>{}.swap(m_WindowSamples);
+    m_Samples.Clear();
+    if (m_dwWindowLength != 0) m_Samples.Reserve(m_dwWindowLength);
   }
 
  private:
-  void SumWindowAfresh() {
-    m_RunningSum.Clear();
-    for (T sample : m_WindowSamples) m_RunningSum.Enter(CastValue<double>(sample));
-  }
-
-  std::uint64_t m_ddwSampleCount = 0;  // samples in the sum
+  std::uint64_t m_ddwSampleCount = 0;  // samples in the mean
   std::uint32_t m_dwWindowLength = 0;
-  SampleSum m_RunningSum;
-  std::deque<T> m_WindowSamples;  // oldest first; only while a window is set
+  std::conditional_t<std::is_floating_point_v<T>, FloatSamples<T>, IntegerSamples<T>> m_Samples;
 };
 
 }  // namespace Tarvano::Operation

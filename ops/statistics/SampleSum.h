@@ -1,100 +1,79 @@
-// The sum of the samples a mean covers, which samples enter and, in a
-// sliding window, later leave again, so that a sample that has left takes
-// its whole effect along: its digits, and its NaN or infinity.
+// The samples of an integer mean (RunningMean.h), each converted to the
+// nearest double, in one double sum; the window's samples also in a queue,
+// oldest first, whence they leave the sum again.
 //
-// Enter() and Leave() sum finite samples by Neumaier's summation: beside the
+// SampleSum::Enter() and Leave() sum by Neumaier's summation: beside the
 // rounded sum it keeps a compensation, the running total of what each
 // addition rounded away (that error is exact).  A large sample entering and
-// later leaving therefore leaves the small ones intact: 1e17, nine times
-// 1.0, then 1e17 leaving gives 9, where a plain double sum gives 0.  The
-// compensation itself rounds at its own magnitude only, which stays small
-// unless large samples meet whose sum rounds: while their rounding error is
-// held, each addition may lose about 2^-106 of their sum, for good.
-// EnterUncompensated() adds a sample that never leaves as a plain double sum
-// does.
+// later leaving therefore leaves the small ones intact: 2^63, nine times 1,
+// then 2^63 leaving gives 9, where a plain double sum gives 0.  Integer
+// samples are at most 2^64 in magnitude, so no sum of them overflows.
+// EnterUncompensated() adds a sample that never leaves as a plain double
+// sum does.
 //
-// NaN, +infinity and -infinity samples are counted apart.  Once the sum is
-// not finite it stays so until Clear(); the value is then a NaN while a NaN,
-// or both infinities, are among the samples, else the infinity among them,
-// else (finite samples that overflowed) the sum's infinity.  NeedsFreshSum()
-// says that the sum is not finite while every sample is: only summing the
-// samples again (Clear(), then Enter() each) gives their sum then.
+// IntegerSamples: Grow, Slide and Enter take a sample into the window, into
+// the full window in place of its oldest, or into the sum without a window;
+// EndWindow() releases the queue, whose samples will never leave.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
+#include <deque>
+
+#include "opcore/Conversions.h"
 
 namespace Tarvano::Operation {
 
 class SampleSum {
  public:
-  void Enter(double x) {
-    Add(x);
-    CountIfNonFinite(x);
-  }
-
-  void EnterUncompensated(double x) {
-    m_dSum += x;
-    CountIfNonFinite(x);
-  }
-
-  // A finite sum holds only finite samples; one that is not finite needs no
-  // subtraction.
-  void Leave(double x) {
-    if (std::isfinite(m_dSum)) {
-      Add(-x);
-    } else if (!std::isfinite(x)) {
-      --NonFiniteCount(x);
-    }
-  }
-
-  void Replace(double leaving, double entering) {
-    Leave(leaving);
-    Enter(entering);
-  }
-
-  double Value() const {
-    if (std::isfinite(m_dSum)) return m_dSum + m_dCompensation;
-    if (m_ddwNaNs != 0 || (m_ddwPlusInfinities != 0 && m_ddwMinusInfinities != 0)) {
-      return std::numeric_limits<double>::quiet_NaN();
-    }
-    if (m_ddwPlusInfinities != 0) return std::numeric_limits<double>::infinity();
-    if (m_ddwMinusInfinities != 0) return -std::numeric_limits<double>::infinity();
-    return m_dSum;
-  }
-
-  bool NeedsFreshSum() const {
-    return !std::isfinite(m_dSum) && (m_ddwNaNs | m_ddwPlusInfinities | m_ddwMinusInfinities) == 0;
-  }
-
-  void Clear() { *this = SampleSum{}; }
+  void Enter(double x) { Add(x); }
+  void EnterUncompensated(double x) { m_dSum += x; }
+  void Leave(double x) { Add(-x); }
+  double Value() const { return m_dSum + m_dCompensation; }
 
  private:
-  // Neumaier's step; once the sum is not finite, the compensation means nothing.
+  // Neumaier's step.
   void Add(double x) {
     const double sum = m_dSum + x;
     m_dCompensation += std::fabs(m_dSum) >= std::fabs(x) ? (m_dSum - sum) + x : (x - sum) + m_dSum;
     m_dSum = sum;
   }
 
-  // A sample that is not finite leaves the sum so: a finite sum needs no test.
-  void CountIfNonFinite(double x) {
-    if (!std::isfinite(m_dSum) && !std::isfinite(x)) ++NonFiniteCount(x);
-  }
-
-  std::uint64_t& NonFiniteCount(double x) {
-    if (std::isnan(x)) return m_ddwNaNs;
-    return x > 0 ? m_ddwPlusInfinities : m_ddwMinusInfinities;
-  }
-
   double m_dSum = 0.0;
-  std::uint64_t m_ddwNaNs = 0;
-  std::uint64_t m_ddwPlusInfinities = 0;
-  std::uint64_t m_ddwMinusInfinities = 0;
-  // Not beside the sum: stored side by side, both are written at once and
-  // the next sample's sum waits for the compensation.
   double m_dCompensation = 0.0;
+};
+
+template <class T>
+class IntegerSamples {
+ public:
+  void Reserve(std::uint64_t) {}
+
+  // The sum is updated before the queue: writing the queue, the compiler
+  // would assume it may change the sum and reload it.
+  void Grow(T x) {
+    m_Sum.Enter(CastValue<double>(x));
+    m_Window.push_back(x);
+  }
+  void Slide(T x) {
+    m_Sum.Leave(CastValue<double>(m_Window.front()));
+    m_Sum.Enter(CastValue<double>(x));
+    m_Window.pop_front();
+    m_Window.push_back(x);
+  }
+  void Enter(T x) { m_Sum.EnterUncompensated(CastValue<double>(x)); }
+
+  void EndWindow() { std::deque<T>{}.swap(m_Window); }
+
+  double Mean(std::uint64_t count, bool) const { return m_Sum.Value() / static_cast<double>(count); }
+
+  void Clear() {
+    m_Sum = SampleSum{};
+    std::deque<T>{}.swap(m_Window);
+  }
+
+ private:
+  SampleSum m_Sum;
+  std::deque<T> m_Window;
 };
 
 }  // namespace Tarvano::Operation
