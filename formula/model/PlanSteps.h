@@ -46,12 +46,12 @@
 //
 // Where to add a new fused shape: a row of kFusions below.  PlanSteps.cpp
 // instantiates the handlers of every pair it admits, and the builder fuses
-// every pair it admits; pin a formula of the new shape in
-// tests/formula/model/PlanListingTest.cpp (where formulas of every pair
-// excluded now are pinned too) and add formulas of it to the differential
-// test.  A new operation for the engine: a row in the list in
-// PlanSteps.cpp; its name then goes into the table above and into the note
-// on the bindings table (formula/operators/bindings/OperatorsStateless.h).
+// every pair it admits; in tests/formula/model/PlanListingTest.cpp admit it
+// in the table of every pair of kinds and pin a formula of the new shape,
+// and add formulas of it to the differential test.  A new operation for the
+// engine: a row in the list in PlanSteps.cpp; its name then goes into the
+// table above and into the note on the bindings table
+// (formula/operators/bindings/OperatorsStateless.h).
 #pragma once
 
 #include <cstddef>

@@ -1,8 +1,9 @@
 // The plans of representative formulas, step by step: which operations the
 // engine computes inside one step, where each operand comes from, what
-// calls its element.  A change that stops fusing an operand, or reads it
-// from elsewhere, changes a listing here; its results stay the tree's
-// (EvaluationPlanTest.cpp).
+// calls its element; and for every pair of step kinds whether the one
+// computes the other inside.  A change that stops fusing an operand, fuses
+// one the fusion rule excludes or reads an operand from elsewhere changes a
+// listing here; its results stay the tree's (EvaluationPlanTest.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "formula/model/EngineTables.h"
 #include "formula/model/EvaluationPlan.h"
 #include "formula/model/PlanListing.h"
+#include "formula/model/PlanSteps.h"
 #include "tests/formula/external/ExternalOperationSupport.h"
 
 namespace Tarvano::Formula {
@@ -100,70 +102,22 @@ TEST_F(PlanListingTest, ListsEachStepWithItsOperands) {
        "0: calls PREV\n"
        "1: Add(Mul(step 0, constant 2), Div(\"y\", constant 3))\n"
        "result: the last step\n"},
-      // What the fusion rule excludes, each operand read from a step.  A
-      // power and MOD read their operands, and MOD is computed by its own step.
-      {L"(\"x\"+1)^(\"y\"*2)",
-       "0: Add(\"x\", constant 1)\n"
-       "1: Mul(\"y\", constant 2)\n"
-       "2: Raise(step 0, previous)\n"
-       "result: the last step\n"},
+      // MOD and powers read their operands.
       {L"\"x\" MOD 2+\"y\"^(\"x\"+1)",
        "0: MOD(\"x\", constant 2)\n"
        "1: Add(\"x\", constant 1)\n"
        "2: Add(step 0, Raise(\"y\", previous))\n"
        "result: the last step\n"},
-      {L"(\"x\"-1) MOD (\"y\"/2)",
-       "0: Sub(\"x\", constant 1)\n"
-       "1: Div(\"y\", constant 2)\n"
-       "2: MOD(step 0, previous)\n"
-       "result: the last step\n"},
-      {L"2*ABS(\"y\" MOD 3)+\"x\" MOD 2",
-       "0: MOD(\"y\", constant 3)\n"
-       "1: ABS(previous)\n"
-       "2: MOD(\"x\", constant 2)\n"
-       "3: Add(Mul(constant 2, step 1), previous)\n"
-       "result: the last step\n"},
-      // Comparisons and the functions of two arguments read their operands;
-      // a comparison is computed inside an IF's condition only, not inside
-      // arithmetic, a function or a branch.
-      {L"(\"x\"*2<\"y\"-1)+MINOR(\"x\"/2;\"y\"^2)",
-       "0: Mul(\"x\", constant 2)\n"
-       "1: Sub(\"y\", constant 1)\n"
-       "2: Less(step 0, previous)\n"
-       "3: Div(\"x\", constant 2)\n"
-       "4: Raise(\"y\", constant 2)\n"
-       "5: MINOR(step 3, previous)\n"
-       "6: Add(step 2, previous)\n"
-       "result: the last step\n"},
-      {L"(\"x\">\"y\")*ABS(\"x\"=\"y\")",
-       "0: Larger(\"x\", \"y\")\n"
-       "1: Equal(\"x\", \"y\")\n"
-       "2: ABS(previous)\n"
-       "3: Mul(step 0, previous)\n"
-       "result: the last step\n"},
+      // An IF computes neither branch inside: a comparison there is a step
+      // of its own, before the IF where it holds state.
       {L"IF(\"x\";PREV(\"y\")>\"x\";\"y\"<>1)",
        "0: calls PREV\n"
        "1: Larger(previous, \"x\")\n"
        "2: IF(\"x\", previous, runs step 3)\n"
        "3: Unequal(\"y\", constant 1)\n"
        "result: the last step\n"},
-      // Functions and IFs are computed by their own steps; an IF computes
-      // only a comparison condition; an operand that computes one of its own
-      // operands is not computed inside.
-      {L"SIN(\"x\")*2+\"y\"/MINOR(\"x\";1)",
-       "0: SIN(\"x\")\n"
-       "1: MINOR(\"x\", constant 1)\n"
-       "2: Add(Mul(step 0, constant 2), Div(\"y\", step 1))\n"
-       "result: the last step\n"},
-      {L"SQRT(ABS(\"y\"))",
-       "0: ABS(\"y\")\n"
-       "1: SQRT(previous)\n"
-       "result: the last step\n"},
-      {L"IF(\"x\"*2;\"y\";1)*2",
-       "0: Mul(\"x\", constant 2)\n"
-       "1: IF(previous, \"y\", constant 1)\n"
-       "2: Mul(previous, constant 2)\n"
-       "result: the last step\n"},
+      // An operand that computes one of its own operands is not computed
+      // inside (one level deep).
       {L"(\"x\"*\"y\"+1)*2",
        "0: Add(Mul(\"x\", \"y\"), constant 1)\n"
        "1: Mul(previous, constant 2)\n"
@@ -176,6 +130,82 @@ TEST_F(PlanListingTest, ListsEachStepWithItsOperands) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Listing(c.text), c.listing) << std::wstring(c.text);
+  }
+}
+
+// A set of step kinds.
+constexpr unsigned Kind(StepKind kind) { return 1U << static_cast<unsigned>(kind); }
+constexpr unsigned kNone = 0;
+constexpr unsigned kArithmeticOrPower = Kind(StepKind::kArithmetic) | Kind(StepKind::kPower);
+
+// One operation of each step kind as a step: its text around the texts of
+// its operands, its name in a listing, and the kinds of operand it computes
+// inside, as the fusion rule admits them (every other operand is read from
+// its own step).
+struct HostSample {
+  StepKind kind;
+  int operands;  // n
+  const wchar_t* open;
+  const wchar_t* between;  // the operands' separator; null for one operand
+  const wchar_t* close;
+  const char* name;
+  const char* listedAfter;  // what the listing shows after the operands
+  unsigned computedInside[2];  // at operand 0 and 1
+};
+
+// One operation of each step kind as an operand over "x" and "y".
+struct InnerSample {
+  StepKind kind;
+  const wchar_t* text;
+  const char* listing;  // its own step's line, or its form inside a step
+};
+
+// Every operand position of every kind of step, over an operand of every
+// kind: computed inside exactly where the fusion rule admits the pair, so
+// that a pair lost or added fails here.
+TEST_F(PlanListingTest, ComputesInsideExactlyTheAdmittedPairs) {
+  // clang-format off
+  const HostSample hosts[] = {
+      // kind                    n  open       between     close     name     after                       computed inside at operand 0, 1
+      {StepKind::kArithmetic,    2, L"(",      L")-(",     L")",     "Sub",   "",                         {kArithmeticOrPower, kArithmeticOrPower}},
+      {StepKind::kPower,         2, L"(",      L")^(",     L")",     "Raise", "",                         {kNone, kNone}},
+      {StepKind::kModulo,        2, L"(",      L") MOD (", L")",     "MOD",   "",                         {kNone, kNone}},
+      {StepKind::kComparison,    2, L"(",      L")<(",     L")",     "Less",  "",                         {kNone, kNone}},
+      {StepKind::kFunctionOfOne, 1, L"SQRT(",  nullptr,    L")",     "SQRT",  "",                         {kArithmeticOrPower, kNone}},
+      {StepKind::kFunctionOfTwo, 2, L"MINOR(", L";",       L")",     "MINOR", "",                         {kNone, kNone}},
+      {StepKind::kIf,            1, L"IF(",    nullptr,    L";1;2)", "IF",    ", constant 1, constant 2", {Kind(StepKind::kComparison), kNone}},
+  };
+  const InnerSample inners[] = {
+      {StepKind::kArithmetic,    L"\"x\"*\"y\"",         "Mul(\"x\", \"y\")"},
+      {StepKind::kPower,         L"\"x\"^\"y\"",         "Raise(\"x\", \"y\")"},
+      {StepKind::kModulo,        L"\"x\" MOD \"y\"",     "MOD(\"x\", \"y\")"},
+      {StepKind::kComparison,    L"\"x\">\"y\"",         "Larger(\"x\", \"y\")"},
+      {StepKind::kFunctionOfOne, L"ABS(\"x\")",          "ABS(\"x\")"},
+      {StepKind::kFunctionOfTwo, L"MAJOR(\"x\";\"y\")",  "MAJOR(\"x\", \"y\")"},
+      {StepKind::kIf,            L"IF(\"x\";\"y\";3)",   "IF(\"x\", \"y\", constant 3)"},
+      {StepKind::kCall,          L"PREV(\"x\")",         "calls PREV"},
+  };
+  // clang-format on
+  for (const HostSample& host : hosts) {
+    for (int k = 0; k < host.operands; ++k) {
+      for (const InnerSample& inner : inners) {
+        // The operand under test at k, "y" at the other.
+        const auto text = [&](int j) { return j == k ? std::wstring(inner.text) : std::wstring(L"\"y\""); };
+        std::wstring formula = host.open + text(0);
+        if (host.operands == 2) formula += host.between + text(1);
+        formula += host.close;
+        const bool inside = (host.computedInside[k] & Kind(inner.kind)) != 0;
+        const auto listed = [&](int j) {
+          return j != k ? std::string("\"y\"") : inside ? std::string(inner.listing) : std::string("previous");
+        };
+        std::string step = std::string(host.name) + "(" + listed(0);
+        if (host.operands == 2) step += ", " + listed(1);
+        step += std::string(host.listedAfter) + ")\n";
+        const std::string expected =
+            (inside ? "0: " + step : "0: " + std::string(inner.listing) + "\n1: " + step) + "result: the last step\n";
+        EXPECT_EQ(Listing(formula.c_str()), expected) << std::string(formula.begin(), formula.end());
+      }
+    }
   }
 }
 
