@@ -11,9 +11,11 @@
 //        letters (a length byte, then one byte per letter)
 //     2  raw texts: a length byte and the name's bytes, a length byte and the
 //        signature's bytes (length 255: a null pointer)
-//   a 32-bit mask of operand holders that are null while Create runs (no
-//   marker; bit i for holder i, ignored for the outputs, whose holders must
-//   point at cells)
+//   a 32-bit mask of holders that are null while Create runs: bits 0 to 16
+//   choose holder i.  A chosen operand holder is null (no marker); a chosen
+//   output holder, which must point at a cell, stays unless bit 31 is set
+//   (a result holder that points at no cell).  With bit 30 set every chosen
+//   holder's address is passed as null instead.
 //   one 64-bit value per holder: the cell's value at Create, its marker
 //   Initialize's parameters (ReadParameters)
 //   a count of steps, then each step: Execute with new operand values,
@@ -23,6 +25,9 @@
 // Besides the sanitizers, the target checks the message rules: every
 // message has a level of 2, 4 or 8 and the library's prefix and fits the
 // 120-byte buffer; Create reports at most one message, none when it builds.
+// It checks the refusals of holders too: a null holder address or a result
+// holder that points at no cell gives null, and a combination the factory
+// accepts then gives null silently (with sound holders it builds).
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -112,13 +117,14 @@ RawText ReadRawText(ByteReader& in) {
 struct Naming {
   RawText name;
   RawText signature;
+  bool accepted = false;  // a row of the factory's table
 };
 
 Naming ReadNaming(ByteReader& in) {
   switch (in.Below(3)) {
     case 0: {
       const FactoryRow& row = kFactoryRows[in.Bits<std::uint16_t>() % std::size(kFactoryRows)];
-      return {{row.name}, {row.signature}};
+      return {{row.name}, {row.signature}, true};
     }
     case 1: {
       Naming naming{{MutatedName(in)}, {}};
@@ -186,17 +192,34 @@ class Host {
     const char* signature = naming.signature.Pointer();
     m_used = signature == nullptr ? 0 : std::min(std::strlen(signature), kHolderCount);
     m_outputs = OutputCount(naming.name.Pointer());
-    const auto nullAtCreate = m_in.Bits<std::uint32_t>();
+    const auto mask = m_in.Bits<std::uint32_t>();
+    const bool nullAddresses = ((mask >> 30) & 1) != 0;
+    const bool outputsAtNoCell = ((mask >> 31) & 1) != 0;
+    bool brokenHolder = false;  // one that Create must refuse
+    std::array<void**, kHolderCount> addresses{};
+    for (std::size_t i = 0; i < kHolderCount; ++i) addresses[i] = &m_holders[i];
     for (std::size_t i = 0; i < m_used; ++i) {
       m_cells[i] = m_markers[i] = m_in.Bits<std::uint64_t>();
-      m_holders[i] = i >= m_outputs && ((nullAtCreate >> i) & 1) != 0 ? nullptr : &m_cells[i];
+      m_holders[i] = &m_cells[i];
+      const bool output = i < m_outputs;
+      if (((mask >> i) & 1) == 0 || (output && !outputsAtNoCell && !nullAddresses)) continue;
+      if (nullAddresses) {
+        addresses[i] = nullptr;
+      } else {
+        m_holders[i] = nullptr;
+      }
+      brokenHolder = brokenHolder || nullAddresses || output;
     }
     g_messageCount = 0;
     const OperationHandle h = std::apply(
-        [&](auto&... holder) { return Create(nvMode, naming.name.Pointer(), signature, &holder...); },
-        m_holders);
+        [&](auto... address) { return Create(nvMode, naming.name.Pointer(), signature, address...); }, addresses);
     Require(g_messageCount <= 1, "Create reports at most one message");
     Require(h == nullptr || g_messageCount == 0, "Create reports nothing when it builds");
+    Require(h == nullptr || !brokenHolder, "Create refuses a null holder address and a result holder at no cell");
+    if (naming.accepted) {
+      Require((h != nullptr) == !brokenHolder, "Create builds a combination it accepts unless a holder is refused");
+      Require(g_messageCount == 0, "Create refuses holders silently");
+    }
     for (std::size_t i = 0; i < m_used; ++i) m_holders[i] = &m_cells[i];
     return h;
   }

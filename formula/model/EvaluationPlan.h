@@ -27,8 +27,8 @@
 //   - A subtree of such operations over constants is computed once.
 //   - A step computes an operand's operation itself, as that operand's own
 //     step would, without a step of its own, where the fusion rule admits
-//     the pair (StepComputesOperand in formula/model/PlanSteps.h, which also
-//     tables the kinds of step).
+//     the pair (kFusions in formula/model/PlanSteps.h, which also tables
+//     the kinds of step).
 //   - An IF computes a branch that holds only engine-computed steps only
 //     when it selects it; any other branch is computed at every sample, as
 //     the tree does.
@@ -103,7 +103,7 @@ class CEvaluationPlan {
     return m_bResultIsLast ? last : *m_pResult;
   }
 
-  friend std::string ListPlan(const CEvaluationPlan& plan);
+  friend std::string ListPlan(const CEvaluationPlan& plan, const CElement& start);
 
  private:
   CEvaluationPlan(std::uint32_t stepCount, std::uint16_t constantCount, double marker)

@@ -1,15 +1,20 @@
 #include "formula/model/PlanListing.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "TavFormulaWorkspace.h"
 #include "formula/model/PlanSteps.h"
+#include "formula/operands/VariableOperand.h"
+#include "formula/operators/Operator.h"
 #include "formula/operators/OperatorsCatalogue.h"
 
 namespace Tarvano::Formula {
@@ -77,27 +82,54 @@ std::string TypeName(long type) {
 
 }  // namespace
 
-std::string ListPlan(const CEvaluationPlan& plan) {
-  const PlanStep* const steps = plan.Steps();
-  const std::uint32_t stepCount = plan.m_nSteps;
-  const double* const constants = reinterpret_cast<const double*>(steps + stepCount);
-  const auto source = [&](const double* cell) {
-    std::ostringstream text;
-    if (cell >= constants && cell < constants + plan.m_nConstants) {
-      text << "constant " << *cell;
-    } else if (cell == &CFormulaWorkspace::m_dNoValueValue) {
-      text << "no-value";
-    } else {
-      std::uint32_t j = 0;
-      while (j < stepCount && cell != &steps[j].value) ++j;
-      if (j < stepCount) {
-        text << "step " << j;
-      } else {
-        text << "cell";
+PlanSources::PlanSources(std::span<const PlanStep> steps, std::span<const double> constants, const CElement& start)
+    : m_Steps(steps), m_Constants(constants) {
+  std::vector<const CElement*> pending{&start};
+  while (!pending.empty()) {
+    const CElement* element = pending.back();
+    pending.pop_back();
+    if (const COperandVariableDouble* variable = AsVariable(element)) {
+      const double* cell = variable->GetCell();
+      const auto known = [cell](const auto& entry) { return entry.first == cell; };
+      if (cell != nullptr && std::none_of(m_Variables.begin(), m_Variables.end(), known)) {
+        m_Variables.emplace_back(cell, variable->GetName());
+      }
+    } else if (const COperator* op = AsOperator(element)) {
+      // Slot 0 is read first: it is pushed last.
+      for (long slot = op->GetOperandCount(); slot >= 0; --slot) {
+        if (const CElement* argument = op->GetArgument(slot)) pending.push_back(argument);
       }
     }
-    return text.str();
-  };
+  }
+}
+
+std::string PlanSources::NameOf(const double* cell) const {
+  if (cell == nullptr) return "null";
+  if (cell == &CFormulaWorkspace::m_dNoValueValue) return "no-value";
+  std::ostringstream text;
+  for (const double& constant : m_Constants) {
+    if (cell == &constant) {
+      text << "constant " << constant;
+      return text.str();
+    }
+  }
+  for (std::size_t j = 0; j < m_Steps.size(); ++j) {
+    if (cell == &m_Steps[j].value) {
+      text << "step " << j;
+      return text.str();
+    }
+  }
+  for (const auto& [variableCell, name] : m_Variables) {
+    if (cell == variableCell) return '"' + Narrow(name) + '"';
+  }
+  return "unknown";
+}
+
+std::string ListPlan(const CEvaluationPlan& plan, const CElement& start) {
+  const PlanStep* const steps = plan.Steps();
+  const std::uint32_t stepCount = plan.m_nSteps;
+  const auto* const constants = reinterpret_cast<const double*>(steps + stepCount);
+  const PlanSources sources({steps, stepCount}, {constants, plan.m_nConstants}, start);
   std::ostringstream out;
   for (std::uint32_t i = 0; i < stepCount; ++i) {
     const PlanStep& step = steps[i];
@@ -111,7 +143,7 @@ std::string ListPlan(const CEvaluationPlan& plan) {
     int slot = 0;
     const auto read = [&] {
       const int k = slot++;
-      return k == handler.previousSlot ? std::string("previous") : source(step.operands[k]);
+      return k == handler.previousSlot ? std::string("previous") : sources.NameOf(step.operands[k]);
     };
     const auto operand = [&](int k) {
       if (handler.inner[k] == kReadOperand) return read();
@@ -137,7 +169,7 @@ std::string ListPlan(const CEvaluationPlan& plan) {
     }
     out << ")\n";
   }
-  out << "result: " << (plan.m_bResultIsLast ? std::string("the last step") : source(plan.m_pResult)) << '\n';
+  out << "result: " << (plan.m_bResultIsLast ? std::string("the last step") : sources.NameOf(plan.m_pResult)) << '\n';
   return out.str();
 }
 

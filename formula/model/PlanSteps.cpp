@@ -251,6 +251,8 @@ struct Read {
 
 template <class Inner>
 struct ComputedBy {
+  static_assert(Inner::kInputs == 2 && Inner::kKind != StepKind::kIf,
+                "an operation computed inside a step computes a double from two slots, one per operand");
   static constexpr int kSlots = 2;
   template <int kPrevious, int kSlot, class M>
   static double Obtain(const PlanStep& step, double previous, M marker) {
@@ -281,6 +283,12 @@ double RunIf(PlanStep& step, double previous, M marker) {
   return marker.Missing(selected) ? NoValue() : selected;
 }
 
+// The operands a step of E obtains itself, read or computed: an IF only its
+// condition (its branches are steps it runs or cells it reads), any other
+// step each operand.
+template <class E>
+constexpr int kObtainedOperands = E::kKind == StepKind::kIf ? 1 : E::kInputs;
+
 // The handler of an engine step: E under marker kind M, its first operand
 // obtained as A0 from the first slots, its second as A1 from the next.
 template <class E, class M, int kPrevious, class A0, class A1>
@@ -293,7 +301,9 @@ StepOutcome RunEngineStep(PlanStep* step, double previous, double marker) {
   } else {
     double in[E::kInputs];
     in[0] = A0::template Obtain<kPrevious, 0>(*step, previous, M{marker});
-    if constexpr (E::kInputs == 2) in[1] = A1::template Obtain<kPrevious, A0::kSlots>(*step, previous, M{marker});
+    if constexpr (kObtainedOperands<E> == 2) {
+      in[1] = A1::template Obtain<kPrevious, A0::kSlots>(*step, previous, M{marker});
+    }
     double result;
     value = E::Compute(in, M{marker}, result) ? result : NoValue();
   }
@@ -307,8 +317,11 @@ StepOutcome CallElement(PlanStep* step, double, double) {
   return {step + 1, value};
 }
 
+// The slots of a step: those of the operands it obtains, one for each other
+// operand (an IF's branch).
 template <class E, class A0, class A1>
-constexpr int kSlotCount = A0::kSlots + (E::kKind == StepKind::kIf ? 2 : E::kInputs == 2 ? A1::kSlots : 0);
+constexpr int kSlotCount = A0::kSlots + (kObtainedOperands<E> == 2 ? A1::kSlots : 0) + E::kInputs -
+                           kObtainedOperands<E>;
 
 // The four-slot rule: a step of four slots (one that computes both operands
 // itself, an IF that computes its condition) reads them all from their
@@ -329,6 +342,8 @@ StepHandler HandlerAt(int previousSlot, std::integer_sequence<int, kChoice...>) 
 
 template <class E, class M, class A0, class A1>
 StepHandler HandlerOf(int previousSlot) {
+  static_assert(kSlotCount<E, A0, A1> <= static_cast<int>(std::extent_v<decltype(PlanStep::operands)>),
+                "a step's slots fit its four");
   if constexpr (kTakesPrevious<E, A0, A1>) {
     return HandlerAt<E, M, A0, A1>(previousSlot, std::make_integer_sequence<int, kSlotCount<E, A0, A1> + 1>{});
   } else {
@@ -349,6 +364,7 @@ bool VisitOperandSource(long inner, Visit&& visit) {
   bool found = false;
   VisitEngineOperation(inner, [&]<class I>() {
     if constexpr (StepComputesOperand(E::kKind, kOperand, I::kKind)) {
+      static_assert(kOperand < kObtainedOperands<E>, "the step's handler obtains this operand itself");
       visit.template operator()<ComputedBy<I>>();
       found = true;
     }

@@ -44,16 +44,19 @@
 // step run just before feeds (none, or which) and per marker kind (NaN or
 // not).  ListPlan (PlanListing.h) shows the shape of every step.
 //
-// Where to add a new fused shape: admit the pair in StepComputesOperand
-// below.  PlanSteps.cpp instantiates the handlers of every pair it admits,
-// and the builder fuses every pair it admits; pin a formula of the new shape
-// in tests/formula/model/PlanListingTest.cpp and add formulas of it to the
-// differential test.  A new operation for the engine: a row in the list in
-// PlanSteps.cpp; its name then goes into the table above and into the note
-// on the bindings table (formula/operators/bindings/OperatorsStateless.h).
+// Where to add a new fused shape: a row of kFusions below.  PlanSteps.cpp
+// instantiates the handlers of every pair it admits, and the builder fuses
+// every pair it admits; in tests/formula/model/PlanListingTest.cpp admit it
+// in the table of every pair of kinds and pin a formula of the new shape,
+// and add formulas of it to the differential test.  A new operation for the
+// engine: a row in the list in PlanSteps.cpp; its name then goes into the
+// table above and into the note on the bindings table
+// (formula/operators/bindings/OperatorsStateless.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 
 #include "formula/model/EvaluationPlan.h"
@@ -71,7 +74,7 @@ enum class StepKind : std::uint8_t {
   kCall,
 };
 
-// The fusion rule: whether a step of kind `host` computes its operand number
+// The fusion rule: a step of kind `host` computes its operand number
 // `operand` (0: the first) itself, without a step of its own, where that
 // operand is an operation of kind `inner` that computes none of its own
 // operands itself (one level deep: a step has four slots, two for each
@@ -99,14 +102,54 @@ enum class StepKind : std::uint8_t {
 //   - A function is not computed inside another step: an inner operation
 //     reads two slots, one per operand, so one of one argument would be a
 //     shape of its own, for a step saved beside a library call (sin, exp).
-constexpr bool StepComputesOperand(StepKind host, int operand, StepKind inner) {
-  const bool arithmeticOrPower = inner == StepKind::kArithmetic || inner == StepKind::kPower;
-  switch (host) {
-    case StepKind::kArithmetic: return arithmeticOrPower;
-    case StepKind::kFunctionOfOne: return operand == 0 && arithmeticOrPower;
-    case StepKind::kIf: return operand == 0 && inner == StepKind::kComparison;
-    default: return false;
+//
+// What a pair needs of the step's handler, checked by the compiler where
+// PlanSteps.cpp makes the pair's handlers (against the operations' own
+// rows): the handler obtains that operand itself (an IF only its
+// condition), the inner operation computes a double from its two operands
+// alone, and the step's slots fit its four.  Below, the rows themselves are
+// checked to name engine kinds, an operand a handler can obtain and no pair
+// twice.
+struct Fusion {
+  StepKind host;
+  int operand;
+  StepKind inner;
+};
+
+// clang-format off
+constexpr Fusion kFusions[] = {
+    //  host                      operand  inner
+    {StepKind::kArithmetic,       0,       StepKind::kArithmetic},
+    {StepKind::kArithmetic,       0,       StepKind::kPower},
+    {StepKind::kArithmetic,       1,       StepKind::kArithmetic},
+    {StepKind::kArithmetic,       1,       StepKind::kPower},
+    {StepKind::kFunctionOfOne,    0,       StepKind::kArithmetic},
+    {StepKind::kFunctionOfOne,    0,       StepKind::kPower},
+    {StepKind::kIf,               0,       StepKind::kComparison},
+};
+// clang-format on
+
+constexpr bool FusionsAreWellFormed() {
+  for (std::size_t i = 0; i < std::size(kFusions); ++i) {
+    const Fusion& f = kFusions[i];
+    // A step that calls its element computes nothing itself; a handler
+    // obtains at most two operands (FindHandler's inner types).
+    if (f.host == StepKind::kCall || f.inner == StepKind::kCall || f.operand < 0 || f.operand > 1) return false;
+    for (std::size_t j = 0; j < i; ++j) {
+      const Fusion& g = kFusions[j];
+      if (g.host == f.host && g.operand == f.operand && g.inner == f.inner) return false;
+    }
   }
+  return true;
+}
+static_assert(FusionsAreWellFormed(), "engine kinds, operand 0 or 1, one row a pair");
+
+// Whether the fusion rule admits the pair.
+constexpr bool StepComputesOperand(StepKind host, int operand, StepKind inner) {
+  for (const Fusion& f : kFusions) {
+    if (f.host == host && f.operand == operand && f.inner == inner) return true;
+  }
+  return false;
 }
 
 // The code of a step that calls its element.

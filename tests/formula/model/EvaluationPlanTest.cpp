@@ -87,7 +87,7 @@ const wchar_t* const kPlanFormulas[] = {
     L"IF(\"x\";IF(\"y\";1;SIN(\"x\"));PREV(\"y\"))+COUNT(\"x\";1)",
     L"IF(1;\"x\";\"y\")",
     L"MINOR(\"x\";\"y\")-MAJOR(\"y\";0)*ANGLE(\"x\";\"y\")+RADIUS(\"y\";\"x\")",
-    L"ROUND(\"x\")+FLOOR(\"y\")+CEIL(\"x\")+SIGN(\"y\")+ABS(\"x\")+NEG(\"y\")",
+    L"ROUND(\"x\")+FLOOR(\"y\")+CEIL(\"x\")+SIGN(\"y\")+ABS(\"x\")-\"y\"",
     L"(\"x\"=\"y\")+(\"x\"<>\"y\")+(\"x\"<\"y\")+(\"x\"<=\"y\")+(\"x\">\"y\")+(\"x\">=\"y\")",
     L"\"x\" MOD \"y\"+\"x\"^\"y\"+LN(\"x\")+LOG(\"y\")+EXP(\"x\")+SQRT(\"y\")",
     L"TAN(\"x\")+ASIN(\"y\")+ACOS(\"x\")+ATAN(\"y\")+SINH(\"x\")+COSH(\"y\")+TANH(\"x\")",
@@ -110,6 +110,27 @@ const wchar_t* const kPlanFormulas[] = {
     L"(\"x\"/0+\"y\")*(\"x\"-\"y\"^0.5)-(3*\"x\")/(\"y\"*\"x\")",
     L"IF(\"x\"<\"y\";\"x\"*\"y\"+1;2-\"x\"/\"y\")+IF(\"y\";\"x\";\"y\"*2)",
     L"IF(\"x\"*2>\"y\"+1;\"x\";\"y\"-1)+IF(\"x\"=\"y\";PREV(\"x\");\"y\")*(\"x\"<=1)",
+    L"SIN(\"x\"^2)-COS(PREV(\"y\")^0.5)+\"x\"^\"y\"/\"y\"^-1",
+    // One formula for each exclusion of the fusion rule, of that shape, over
+    // stateful operands and the operations' refusals: a pair admitted by
+    // mistake is run here by its new handler.  A power and MOD read their
+    // operands, MOD is computed by its own step:
+    L"(\"x\"+1)^(\"y\"*2)-PREV(\"x\")^(\"y\"/0)+(\"x\"-\"y\")^PREV(\"y\")",
+    L"(\"x\"-1) MOD (\"y\"/2)+PREV(\"x\") MOD (\"y\"+1)-(\"x\"*\"y\") MOD 0",
+    L"1+\"x\" MOD 2*ABS(\"y\" MOD PREV(\"x\"))-PREV(\"y\") MOD \"x\"/3",
+    // comparisons and the functions of two arguments read their operands:
+    L"(\"x\"*2<\"y\"-1)+MINOR(\"x\"/0;PREV(\"y\")+1)-ANGLE(\"x\"^2;\"y\"*\"x\")*RADIUS(\"y\";PREV(\"x\")-1)",
+    // a comparison is computed inside an IF's condition only, not inside
+    // arithmetic, a function or a branch:
+    L"(\"x\">\"y\")*2+ABS(\"x\"=PREV(\"y\"))-(1<\"x\"/\"y\")",
+    L"IF(\"x\";PREV(\"y\")>\"x\";2)",
+    L"IF(\"y\"<0;\"x\"<>\"y\";PREV(\"x\")<=1)+IF(\"x\">=\"y\";1;\"y\"=2)",
+    // functions and IFs are computed by their own steps:
+    L"SIN(\"x\")*2+\"y\"/EXP(PREV(\"x\"))-SQRT(LN(\"y\"))+MAJOR(\"x\";\"y\")*IF(\"x\">0;\"y\";1)",
+    // an IF computes only a comparison condition:
+    L"IF(\"x\"*2;\"y\";1)+IF(PREV(\"x\")-\"y\";1;2)+IF(\"x\"/0;1;2)",
+    // an operand that computes one of its own operands is not computed inside:
+    L"(\"x\"*\"y\"+1)*2-SQRT((\"x\"-\"y\")/2+PREV(\"y\"))+(PREV(\"x\")*\"y\"+1)/(\"x\"-\"y\"^2)",
 };
 
 std::vector<std::wstring> AllFormulas() {
