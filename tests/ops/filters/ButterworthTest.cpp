@@ -346,7 +346,7 @@ TEST(Butterworth, LowPassStepResponseAndItsFloat32Rounding) {
     EXPECT_NEAR(d.Result(), e, 6e-10);
     EXPECT_EQ(f.Result(), static_cast<float>(d.Result()));
   }
-  // Float32 rounds only the written result; the histories stay double.
+  // Float32 rounds only the written result; the states stay double.
   const std::vector<float> x = AsFloats(TestSignal(50));
   const std::vector<double> outD = d.Outputs({x.begin(), x.end()});
   const std::vector<float> outF = f.Outputs(x);
@@ -619,7 +619,7 @@ TEST(Butterworth, ResetRepeatsTheResponseAndInitializeKeepsTheHistories) {
   }
 }
 
-// A new design runs on from the histories when it has as many sections as
+// A new design runs on from the states when it has as many sections as
 // the one before, and starts from rest when it has not; a refused design
 // has no sections.
 TEST(Butterworth, ANewDesignOfAnotherSizeStartsFromRest) {
@@ -646,8 +646,7 @@ TEST(Butterworth, ANewDesignOfAnotherSizeStartsFromRest) {
 }
 
 // Once the input falls silent the filter comes to rest at exact zeros: no
-// output, and so no kept value, is ever a subnormal number.  A subnormal
-// input counts as 0.
+// output is ever a subnormal number.  A subnormal input counts as 0.
 TEST(Butterworth, SilenceComesToRestAtExactZeros) {
   for (ButterworthKind kind : kKinds) {
     SCOPED_TRACE(NameOf(kind));
@@ -714,23 +713,26 @@ std::size_t TwentyTimeConstants(const ReferenceRoots& r) {
 // bounded by 1, from n = 0, and a design's response to it from rest:
 //   y[n] = Re sum over the tones c e^jwn of c (H(e^jw) e^jwn + sum over the
 //          poles of residue / (p - e^jw) p^n),
-// the poles' terms the start that dies away.  Each phasor, e^jwn or p^n,
-// turns by one complex multiplication a sample, in long double so that it
-// drifts by less than 1e-19 a sample, written out to keep the millions of
-// samples quick in unoptimised builds.
+// the poles' terms the start that dies away; a term is dropped once below
+// 1e-20.  Each phasor, e^jwn or p^n, turns by one complex multiplication a
+// sample, in long double so that it drifts by less than 1e-19 a sample,
+// written out over plain arrays to keep the millions of samples quick in
+// unoptimised builds; the constant is added as it is.
 class DesignedRun {
  public:
   explicit DesignedRun(const ReferenceRoots& r) {
     const std::vector<double> frequencies = ToneFrequencies(r);
+    m_dAtZero = 0.25 * ResponseOf(r, 0).real();
     AddTone(r, 0.25, 0);
     for (std::size_t k = 0; k < frequencies.size(); ++k) AddTone(r, std::polar(0.25, k + 1.0), 2 * kPi * frequencies[k]);
+    m_nFirstTurning = 1;
     for (std::size_t i = 0; i < r.poles.size(); ++i) {
       const ReferenceRoot& p = r.poles[i];
       // A pole above the real axis stands for its conjugate as well:
       // Re(a p^n + b conj(p)^n) = Re((a + conj(b)) p^n).
       std::complex<double> start = StartOf(p, r.residues[i], false);
       if (p.offset.imag() > 0) start += std::conj(StartOf(p, std::conj(r.residues[i]), true));
-      m_Poles.push_back({p.anchor, p.offset.real(), p.offset.imag(), start.real(), start.imag()});
+      m_Poles[m_nPoles++] = {p.anchor, p.offset.real(), p.offset.imag(), start.real(), start.imag()};
     }
   }
 
@@ -738,35 +740,49 @@ class DesignedRun {
   long double Output() const { return m_dOutput; }
 
   void Next() {
-    m_dInput = m_dOutput = 0;
-    for (Tone& t : m_Tones) {
-      m_dInput += t.amplitudeRe * t.re - t.amplitudeIm * t.im;
-      m_dOutput += t.responseRe * t.re - t.responseIm * t.im;
-      const long double re = t.re * t.turnRe - t.im * t.turnIm;
-      t.im = t.re * t.turnIm + t.im * t.turnRe;
-      t.re = re;
+    long double input = 0.25L, output = m_dAtZero;
+    for (Tone* t = m_Tones + m_nFirstTurning; t != m_Tones + m_nTones; ++t) {
+      const long double re = t->re, im = t->im;
+      input += t->amplitudeRe * re - t->amplitudeIm * im;
+      output += t->responseRe * re - t->responseIm * im;
+      t->re = re * t->turnRe - im * t->turnIm;
+      t->im = re * t->turnIm + im * t->turnRe;
     }
-    for (Pole& p : m_Poles) {
-      m_dOutput += p.re;
-      const long double re = p.anchor * p.re + p.re * p.offsetRe - p.im * p.offsetIm;
-      p.im = p.anchor * p.im + p.re * p.offsetIm + p.im * p.offsetRe;
-      p.re = re;
+    for (Pole* p = m_Poles; p != m_Poles + m_nPoles; ++p) {
+      const long double re = p->re, im = p->im;
+      output += re;
+      p->re = p->anchor * re + re * p->offsetRe - im * p->offsetIm;
+      p->im = p->anchor * im + re * p->offsetIm + im * p->offsetRe;
     }
+    m_dInput = input;
+    m_dOutput = output;
+    if (++m_nSample % 1024 == 0) DropTheDecayed();
   }
 
  private:
   struct Tone {
     long double re, im, turnRe, turnIm, amplitudeRe, amplitudeIm, responseRe, responseIm;
+    std::complex<double> amplitude;
+    double w;
   };
   struct Pole {
     long double anchor, offsetRe, offsetIm, re, im;
   };
 
+  void DropTheDecayed() {
+    for (std::size_t i = 0; i < m_nPoles;) {
+      if (std::fabs(m_Poles[i].re) + std::fabs(m_Poles[i].im) < 1e-20L) {
+        m_Poles[i] = m_Poles[--m_nPoles];
+      } else {
+        ++i;
+      }
+    }
+  }
+
   void AddTone(const ReferenceRoots& r, std::complex<double> amplitude, double w) {
     const std::complex<double> response = amplitude * ResponseOf(r, w);
-    m_Tones.push_back({1, 0, std::cos(static_cast<long double>(w)), std::sin(static_cast<long double>(w)),
-                       amplitude.real(), amplitude.imag(), response.real(), response.imag()});
-    m_Frequencies.push_back({amplitude, w});
+    m_Tones[m_nTones++] = {1, 0, std::cos(static_cast<long double>(w)), std::sin(static_cast<long double>(w)),
+                           amplitude.real(), amplitude.imag(), response.real(), response.imag(), amplitude, w};
   }
 
   // The start of the pole's term: the sum over the tones of
@@ -774,18 +790,23 @@ class DesignedRun {
   std::complex<double> StartOf(const ReferenceRoot& p, std::complex<double> residue, bool conjugate) const {
     const std::complex<double> offset = conjugate ? std::conj(p.offset) : p.offset;
     std::complex<double> sum = 0;
-    for (const auto& [amplitude, w] : m_Frequencies) {
+    for (std::size_t k = 0; k < m_nTones; ++k) {
+      const double w = m_Tones[k].w;
       const double s = std::sin(w / 2), c = std::cos(w / 2);
       const std::complex<double> fromAnchor = p.anchor > 0 ? std::complex<double>(2 * s * s, -std::sin(w))
                                                            : std::complex<double>(-2 * c * c, -std::sin(w));
-      sum += amplitude * residue / (fromAnchor + offset);
+      sum += m_Tones[k].amplitude * residue / (fromAnchor + offset);
     }
     return sum;
   }
 
-  std::vector<std::pair<std::complex<double>, double>> m_Frequencies;
-  std::vector<Tone> m_Tones;
-  std::vector<Pole> m_Poles;
+  Tone m_Tones[4];  // the constant first, for the poles' starts
+  std::size_t m_nTones = 0;
+  std::size_t m_nFirstTurning = 0;
+  long double m_dAtZero = 0;
+  std::size_t m_nSample = 0;
+  Pole m_Poles[2 * kMaxButterworthOrder];
+  std::size_t m_nPoles = 0;
   long double m_dInput = 0;
   long double m_dOutput = 0;
 };
@@ -830,25 +851,37 @@ TEST(Butterworth, LongRunsFollowTheDesignedTransferFunction) {
 }
 
 // Designs at the limits, from 1e-7 of the rate: their slowest poles take
-// millions of samples, of which the suite runs the start.  The full runs
-// over 20 time constants, about 2e9 samples, below.
+// millions of samples, of which the suite runs the start; the full runs
+// below.
 TEST(Butterworth, RunsAtTheLimitsStartAsDesigned) {
   for (const ReferenceRoots& r : kLimitRoots) ExpectHeld(r, 4096);
 }
 
-// Run by hand, in an optimised build (a few minutes):
-//   filters_tests --gtest_also_run_disabled_tests --gtest_filter='*TwentyTimeConstants*'
-TEST(Butterworth, DISABLED_RunsAtTheLimitsHoldOverTwentyTimeConstants) {
+// The designs of `kind` at the limits over 20 time constants of their
+// slowest poles, or 4e8 samples where that is shorter (the narrowest bands at
+// 1e-6, whose time constant is 1.6e8 samples), with a line for each.
+void HoldAtTheLimits(ButterworthKind kind) {
+  constexpr std::size_t kLongest = 400000000;
   double largest = 0, largestShare = 0;
   for (const ReferenceRoots& r : kLimitRoots) {
-    const double deviation = ExpectHeld(r, TwentyTimeConstants(r));
+    if (r.kind != kind) continue;
+    const std::size_t samples = std::min(TwentyTimeConstants(r), kLongest);
+    const double deviation = ExpectHeld(r, samples);
     largest = std::max(largest, deviation);
     largestShare = std::max(largestShare, deviation / RoundingBound(r));
-    std::printf("%-26s %u %-8g %-8g %10zu samples  deviation %.3g  of the bound %.3f\n", NameOf(r.kind), r.order,
-                r.frequency1, r.frequency2, TwentyTimeConstants(r), deviation, deviation / RoundingBound(r));
+    std::printf("%-26s %u %-8g %-8g %10zu samples (%4.1f time constants)  deviation %.3g  of the bound %.3f\n",
+                NameOf(r.kind), r.order, r.frequency1, r.frequency2, samples,
+                static_cast<double>(samples) * SmallestMargin(r), deviation, deviation / RoundingBound(r));
   }
-  std::printf("largest deviation %.3g, largest share of the bound %.3f\n", largest, largestShare);
+  std::printf("%s: largest deviation %.3g, largest share of the bound %.3f\n", NameOf(kind), largest, largestShare);
 }
+
+// Run by hand, in an optimised build (each a few minutes to an hour):
+//   filters_tests --gtest_also_run_disabled_tests --gtest_filter='*AtTheLimitsOverTwentyTimeConstants*'
+TEST(Butterworth, DISABLED_HighPassAtTheLimitsOverTwentyTimeConstants) { HoldAtTheLimits(ButterworthKind::HighPass); }
+TEST(Butterworth, DISABLED_LowPassAtTheLimitsOverTwentyTimeConstants) { HoldAtTheLimits(ButterworthKind::LowPass); }
+TEST(Butterworth, DISABLED_BandPassAtTheLimitsOverTwentyTimeConstants) { HoldAtTheLimits(ButterworthKind::BandPass); }
+TEST(Butterworth, DISABLED_BandStopAtTheLimitsOverTwentyTimeConstants) { HoldAtTheLimits(ButterworthKind::BandStop); }
 
 // Low corners, whose poles crowd z = 1: a constant input settles at the gain
 // of zero frequency.
