@@ -9,7 +9,9 @@
 //              and for an odd order one for the prototype's real pole, of
 //              first order in a high-pass or low-pass.  A high-pass or
 //              low-pass of order n has (n + 1) / 2 sections, a band filter n:
-//              the band transform turns each prototype pole into two.
+//              the band transform turns each prototype pole into two (a
+//              band-pass of odd order so wide that the real pole's two
+//              become real has n + 1, two of first order).
 //   equation   the sections' transfer functions multiplied out into one
 //              difference equation, b and a in powers of z^-1, for a record of
 //              the design: n + 1 coefficients for a high-pass or low-pass,
@@ -24,23 +26,33 @@
 // (NaN fails every test).
 //
 // It also refuses a design whose sections cannot hold its response in
-// double precision.  Rounding a state moves it by up to u = 2^-53 of its
-// size each sample, and a section forgets such an error only over its time
-// constant 1 / m, m = 1 - |p| for its pole p closest to the unit circle; the
-// coefficients, held as small numbers of full precision, add errors of the
-// order of u only.  The bound kept with a design is
-//   u (n_s + 2 Σ 1 / m)
-// over its n_s sections, relative to its peak: measured errors of long runs
-// (constants and tones, against the designed transfer function from rest)
-// stay below a third of it over every kind, order 1 to 8 and corners from
-// 1e-7 of the rate to 0.49999.  A design is kept when the bound is at most
-// 1e-7, a tenth of the 1e-6 of its peak a filter is held to.  That places the
-// limits at
-//   high-pass, low-pass   a corner of about 3.5e-10 of the rate at order 1,
-//                         5e-10 at order 2, 3.2e-9 at order 8, and as close
-//                         below half the rate;
-//   band filters          a band of width B low down at about
-//                         B > 4.7e-9 / (ratio) ... see the tests' table.
+// double precision.  A section anchors its states at z = 1 or z = -1
+// (SectionCascade.h); each sample rounds a state by up to u = 2^-53 of its
+// size, plus the rounding of its increment, of the order of d times that
+// (d the distance of the section's slowest pole p from its anchor), and the
+// section forgets such an error only over its time constant 1 / m,
+// m = 1 - |p|.  A constant input can do worse: a state stops moving once its
+// increment rounds away, which leaves a first-order section up to u / m
+// from its steady value and a second-order one of damping ζ up to
+// 2ζ² u / m.  The coefficients, held as small numbers of full precision, add
+// errors of the order of u only.  So the bound kept with a design, relative
+// to its peak, is
+//   u Σ (512 + w (1 + 2d) / m),   w = max(1, 2ζ²), or 1 at first order,
+// over its sections; the 512 covers what a section loses however short its
+// memory.  Calibrated against a reference over every kind and order, at
+// corners from 1e-7 of the rate to 0.49999, with constant inputs and
+// tones: a constant input to a filter of order 1 or 2 comes to 0.99 of the
+// bound, every other case stays below 0.4 of it.  A design is kept when the
+// bound is at most 1e-7, a tenth of the 1e-6 of its peak that a filter is
+// held to.  That places the limits at
+//   high-pass, low-pass   corners of about 1.8e-10 of the rate at order 1,
+//                         2.5e-10 at order 2 and 1.9e-9 at order 8, and as
+//                         close below half the rate;
+//   band filters          a lower edge of about 3.5e-8 (order 1) to 6.5e-7
+//                         (order 8) for a band 1 % wide, 3.5e-10 to 7.1e-9
+//                         for an octave; narrow bands away from 0 and half
+//                         the rate keep their poles apart (at a quarter of
+//                         the rate, order 4, a width of 1e-8 of the rate).
 //
 // The arithmetic is IEEE double in a fixed order, so a design is the same
 // bit for bit on every run.  Nothing allocates.

@@ -51,12 +51,12 @@ class CFilterButterworthNV : public CFilterButterworthCommon<R, A>, public KindR
 };
 
 // Name##NV<T,T>, the twin of `kind`, and its plain class Name<T,T>.
-#define TAV_BUTTERWORTH_FAMILY(Name, kind)                                   \
-  template <class R, class A>                                                \
-  class Name##NV : public CFilterButterworthNV<ButterworthKind::kind, R, A> { \
-   public:                                                                   \
+#define TAV_BUTTERWORTH_FAMILY(Name, kind)                                         \
+  template <class R, class A>                                                      \
+  class Name##NV : public CFilterButterworthNV<ButterworthKind::kind, R, A> {      \
+   public:                                                                         \
     using CFilterButterworthNV<ButterworthKind::kind, R, A>::CFilterButterworthNV; \
-  };                                                                         \
+  };                                                                               \
   TAV_UNTESTED_PLAIN(Name)
 
 TAV_BUTTERWORTH_FAMILY(CFilterButterworthHighPass, HighPass);

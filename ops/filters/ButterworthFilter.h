@@ -14,8 +14,10 @@
 //
 // Class tree, T = Float32 or Float64 in both places:
 //   CUnaryOperation<T,T> <- CAbstractIirFilter<T,T> (the filter step)
-//   <- CFilterButterworthCommon<T,T> (the parameters) <- C<Family>NV<T,T>
-//   (the design) <- UntestedPlain <- C<Family><T,T>.
+//   <- CFilterButterworthCommon<T,T> (the parameters)
+//   <- CFilterButterworthNV<Kind,T,T> (the design of its kind)
+//   <- C<Family>NV<T,T> (its name) <- UntestedPlain <- C<Family><T,T>
+// (ButterworthFamilies.h).
 // Unlike the rest of the library, the plain class derives from its no-value
 // twin and only replaces CheckNoValue by one that finds every input valid
 // (UntestedPlain, NoValueTwins.h).

@@ -7,14 +7,16 @@
 // (SectionCascade.h): poles s² + 2ζω s + ω², numerator a mix of its high-pass,
 // band-pass and low-pass outputs,
 //   H(s) = (hp s² + bp ω s + lp ω²) / (s² + 2ζω s + ω²),
-// or, at first order, (hp s + lp ω) / (s + ω).  Per prototype pole q:
+// or, at first order, (hp s + lp ω) / (s + ω).  Per prototype pole q, the
+// sections and, after the semicolon, their numerators:
 //
 //   kind       edges   a pair q, q*                    the real pole -1
-//   ---------  ------  ------------------------------  ---------------------
+//   ---------  ------  ------------------------------  ----------------------
 //   HighPass   f1      ω = W1, ζ = -Re q; s²           first order, s
 //   LowPass    f1      ω = W1, ζ = -Re q; ω²           first order, ω
-//   BandPass   f1, f2  two sections; B s               one; B s
-//   BandStop   f1, f2  two sections; s² + w0²          one; s² + w0²
+//   BandPass   f1, f2  two sections; B², s²            one, B s; or two of
+//                                                      first order, B and s
+//   BandStop   f1, f2  two sections; s² + w0² each     one, s² + w0²
 //
 // with W1, W2 the prewarped edges, B = W2 - W1, w0² = W1 W2.  The band
 // transform s -> (s² + w0²) / (B s) (band-stop: B s / (s² + w0²)) turns q into
@@ -23,8 +25,9 @@
 // (BandStopCentre): the given width, the geometric centre on the arithmetic
 // mean of the edges, so its edges move up.
 //
-// Adding a kind: its transform below and its row in kKinds (ButterworthKinds.cpp),
-// a name for its family (ButterworthFamilies.h) and its factory row.
+// Adding a kind: an enumerator, its transform and its row in kKinds
+// (ButterworthKinds.cpp), and a name for its family (ButterworthFamilies.h)
+// with its factory row (ButterworthRows.cpp).
 #pragma once
 
 #include <array>

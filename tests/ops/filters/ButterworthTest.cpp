@@ -724,7 +724,9 @@ class DesignedRun {
     const std::vector<double> frequencies = ToneFrequencies(r);
     m_dAtZero = 0.25 * ResponseOf(r, 0).real();
     AddTone(r, 0.25, 0);
-    for (std::size_t k = 0; k < frequencies.size(); ++k) AddTone(r, std::polar(0.25, k + 1.0), 2 * kPi * frequencies[k]);
+    for (std::size_t k = 0; k < frequencies.size(); ++k) {
+      AddTone(r, std::polar(0.25, k + 1.0), 2 * kPi * frequencies[k]);
+    }
     m_nFirstTurning = 1;
     for (std::size_t i = 0; i < r.poles.size(); ++i) {
       const ReferenceRoot& p = r.poles[i];
