@@ -860,14 +860,13 @@ TEST(Butterworth, RunsAtTheLimitsStartAsDesigned) {
 }
 
 // The designs of `kind` at the limits over 20 time constants of their
-// slowest poles, or 4e8 samples where that is shorter (the narrowest bands at
-// 1e-6, whose time constant is 1.6e8 samples), with a line for each.
+// slowest poles, with a line for each; the narrowest bands, 1 % wide at
+// 1e-6 of the rate, take up to 3.3e9 samples.
 void HoldAtTheLimits(ButterworthKind kind) {
-  constexpr std::size_t kLongest = 400000000;
   double largest = 0, largestShare = 0;
   for (const ReferenceRoots& r : kLimitRoots) {
     if (r.kind != kind) continue;
-    const std::size_t samples = std::min(TwentyTimeConstants(r), kLongest);
+    const std::size_t samples = TwentyTimeConstants(r);
     const double deviation = ExpectHeld(r, samples);
     largest = std::max(largest, deviation);
     largestShare = std::max(largestShare, deviation / RoundingBound(r));
@@ -878,7 +877,7 @@ void HoldAtTheLimits(ButterworthKind kind) {
   std::printf("%s: largest deviation %.3g, largest share of the bound %.3f\n", NameOf(kind), largest, largestShare);
 }
 
-// Run by hand, in an optimised build (each a few minutes to an hour):
+// Run by hand, in an optimised build (each minutes, the band filters hours):
 //   filters_tests --gtest_also_run_disabled_tests --gtest_filter='*AtTheLimitsOverTwentyTimeConstants*'
 TEST(Butterworth, DISABLED_HighPassAtTheLimitsOverTwentyTimeConstants) { HoldAtTheLimits(ButterworthKind::HighPass); }
 TEST(Butterworth, DISABLED_LowPassAtTheLimitsOverTwentyTimeConstants) { HoldAtTheLimits(ButterworthKind::LowPass); }
