@@ -1,41 +1,58 @@
-// Digital Butterworth designs: the analogue Butterworth prototype of order 1
-// to 8, moved to its corner frequencies (prewarped) and discretised by the
-// bilinear transform.  A design comes in two forms:
-//   sections   what a filter runs (SectionCascade.h): one second-order
-//              section for each pair of conjugate poles, made from those
-//              poles and the section's zeros; an odd order adds a section
-//              for the prototype's real pole, of first order in a
-//              high-pass or low-pass.  A high-pass or low-pass of order n
-//              has (n + 1) / 2 sections, a band filter n: the band transform
-//              turns each prototype pole into two.
-//   equation   the sections multiplied out into one difference equation,
-//              b and a in powers of z^-1, for a record of the design: n + 1
-//              coefficients for a high-pass or low-pass, 2n + 1 for a band
-//              filter.
+// Digital Butterworth designs: the analogue prototype of order 1 to 8
+// (ButterworthPrototype.h), transformed to its kind at prewarped corners
+// (ButterworthKinds.h) and discretised by the bilinear transform
+// (Bilinear.h), all at the sampling rate 1 with the frequencies as ratios of
+// the rate, so a design is the same for every rate that gives the same
+// ratios.  A design comes in two forms:
+//   sections   what a filter runs (SectionCascade.h): one section for each
+//              analogue section, that is for each pair of conjugate poles,
+//              and for an odd order one for the prototype's real pole, of
+//              first order in a high-pass or low-pass.  A high-pass or
+//              low-pass of order n has (n + 1) / 2 sections, a band filter n:
+//              the band transform turns each prototype pole into two (a
+//              band-pass of odd order so wide that the real pole's two
+//              become real has n + 1, two of first order).
+//   equation   the sections' transfer functions multiplied out into one
+//              difference equation, b and a in powers of z^-1, for a record of
+//              the design: n + 1 coefficients for a high-pass or low-pass,
+//              2n + 1 for a band filter.
 //
 // DesignButterworth refuses a request that names no stable filter: a
 // sampling rate that is not finite and positive, an order outside 1 to 8,
-// and corners whose ratios to the rate are not
+// and edges whose ratios to the rate are not
 //   high-pass, low-pass   0 < f1/fs < 0.5
 //   band-pass             0 < f1/fs < f2/fs < 0.5
-//   band-stop             the same, and the moved upper edge below 0.5
-// (NaN fails every test).  The band-stop keeps the bandwidth of the given
-// edges and centres the band geometrically on their arithmetic mean
-// (BandStopCentre), so its upper edge moves up.
+//   band-stop             the same, and the centred upper edge below 0.5
+// (NaN fails every test).
 //
 // It also refuses a design whose sections cannot hold its response in
-// double precision, which happens where poles crowd the unit circle: corner
-// ratios far below 1e-4, narrow bands low down, corners just below half the
-// rate.  Rounding a section's coefficients, and the rounding in each step,
-// move the section's response by about u / min|A| of its peak (u = 2^-53,
-// A(z) = 1 + a1 z^-1 + a2 z^-2 on the unit circle).  min|A| is bounded
-// below from the poles of the rounded section: (1 - r) max(1 - r, r sin θ)
-// for a pair r e^±jθ, (1 - |p1|)(1 - |p2|) for real poles, and a pole on or
-// outside the unit circle refuses the design outright.  A design is kept
-// when u · Σ 1 / bound over its sections is at most 1e-7, a tenth of the
-// 1e-6 of its peak that a filter is held to.  A high-pass or low-pass is
-// then refused below a ratio of about 7.5e-6 at order 2 and 1.7e-5 at order
-// 8 (and as close below half the rate), at order 1 only below 2e-10.
+// double precision.  A section anchors its states at z = 1 or z = -1
+// (SectionCascade.h); each sample rounds a state by up to u = 2^-53 of its
+// size, plus the rounding of its increment, of the order of d times that
+// (d the distance of the section's slowest pole p from its anchor), and the
+// section forgets such an error only over its time constant 1 / m,
+// m = 1 - |p|.  A constant input can do worse: a state stops moving once its
+// increment rounds away, which leaves a first-order section up to u / m
+// from its steady value and a second-order one of damping ζ up to
+// 2ζ² u / m.  The coefficients, held as small numbers of full precision, add
+// errors of the order of u only.  So the bound kept with a design, relative
+// to its peak, is
+//   u Σ (512 + w (1 + 2d) / m),   w = max(1, 2ζ²), or 1 at first order,
+// over its sections; the 512 covers what a section loses however short its
+// memory.  Calibrated against a reference over every kind and order, at
+// corners from 1e-7 of the rate to 0.49999, with constant inputs and
+// tones: a constant input to a filter of order 1 or 2 comes to 0.99 of the
+// bound, every other case stays below 0.4 of it.  A design is kept when the
+// bound is at most 1e-7, a tenth of the 1e-6 of its peak that a filter is
+// held to.  That places the limits at
+//   high-pass, low-pass   corners of about 1.8e-10 of the rate at order 1,
+//                         2.5e-10 at order 2 and 1.9e-9 at order 8, and as
+//                         close below half the rate;
+//   band filters          a lower edge of about 3.5e-8 (order 1) to 6.5e-7
+//                         (order 8) for a band 1 % wide, 3.5e-10 to 7.1e-9
+//                         for an octave; narrow bands away from 0 and half
+//                         the rate keep their poles apart (at a quarter of
+//                         the rate, order 4, a width of 1e-8 of the rate).
 //
 // The arithmetic is IEEE double in a fixed order, so a design is the same
 // bit for bit on every run.  Nothing allocates.
@@ -45,6 +62,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "ops/filters/ButterworthKinds.h"
 #include "ops/filters/SectionCascade.h"
 
 namespace Tarvano::Operation {
@@ -52,8 +70,7 @@ namespace Tarvano::Operation {
 inline constexpr unsigned kMaxButterworthOrder = 8;
 inline constexpr std::size_t kMaxIirCoefficients = 2 * kMaxButterworthOrder + 1;
 static_assert(SectionList::kMaxSections == kMaxButterworthOrder, "a band filter of order 8 has 8 sections");
-
-enum class ButterworthKind { HighPass, LowPass, BandPass, BandStop };
+static_assert(AnalogueSections::kMaxSections == SectionList::kMaxSections, "one section runs each analogue one");
 
 struct ButterworthRequest {
   ButterworthKind kind;
@@ -72,17 +89,9 @@ struct IirCoefficients {
 struct ButterworthDesign {
   SectionList sections;
   IirCoefficients equation;
+  double roundingBound;  // how far rounding may move the response, relative to its peak
 };
 
 std::optional<ButterworthDesign> DesignButterworth(const ButterworthRequest& request);
-
-// The band a band-stop is centred on: the mean of the edges and their distance.
-struct BandStopCentre {
-  double frequency;
-  double bandwidth;
-};
-constexpr BandStopCentre CentreOf(double lower, double upper) {
-  return {0.5 * (lower + upper), upper - lower};
-}
 
 }  // namespace Tarvano::Operation

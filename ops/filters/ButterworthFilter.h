@@ -1,22 +1,23 @@
 // What the four Butterworth filter families share: a Float32 or Float64
 // stream filtered by the design Initialize makes (see ButterworthDesign.h),
-// run as a cascade of second-order sections (SectionCascade.h), each
-//   y[n] = b0 x[n] + b1 x[n-1] + b2 x[n-2] - a1 y[n-1] - a2 y[n-2]
-// over the output of the section before.  Sections rather than the one
-// difference equation of up to 17 coefficients that they multiply out to:
-// rounded to double, the coefficients of that equation hold its poles only
-// to a few digits, since the poles of a filter with a low corner crowd
-// around z = 1 and the roots of a high-degree polynomial move far when its
-// coefficients change slightly (a low-pass of order 8 at 1/1000 of the
-// rate, run as one equation, diverges).  A section holds only its own pair
-// of poles, which rounding moves by about the rounding itself.  The
+// run as a cascade of sections (SectionCascade.h), each a trapezoidal
+// state-variable filter whose states change by small increments.  Sections
+// rather than the one difference equation of up to 17 coefficients that they
+// multiply out to: rounded to double, the coefficients of that equation hold
+// its poles only to a few digits, since the poles of a filter with a low
+// corner crowd around z = 1 and the roots of a high-degree polynomial move
+// far when its coefficients change slightly (a low-pass of order 8 at 1/1000
+// of the rate, run as one equation, diverges).  A section holds only its own
+// pair of poles, and holds their distance from z = 1 to full precision.  The
 // equation stays in m_adB and m_adA as the record of the design; Execute
 // does not use it.
 //
 // Class tree, T = Float32 or Float64 in both places:
 //   CUnaryOperation<T,T> <- CAbstractIirFilter<T,T> (the filter step)
-//   <- CFilterButterworthCommon<T,T> (the parameters) <- C<Family>NV<T,T>
-//   (the design) <- UntestedPlain <- C<Family><T,T>.
+//   <- CFilterButterworthCommon<T,T> (the parameters)
+//   <- CFilterButterworthNV<Kind,T,T> (the design of its kind)
+//   <- C<Family>NV<T,T> (its name) <- UntestedPlain <- C<Family><T,T>
+// (ButterworthFamilies.h).
 // Unlike the rest of the library, the plain class derives from its no-value
 // twin and only replaces CheckNoValue by one that finds every input valid
 // (UntestedPlain, NoValueTwins.h).
@@ -29,12 +30,13 @@
 // to 8.  Then the family designs; a refused design (ButterworthDesign.h,
 // order 0 included) returns false and leaves no coefficients, so Execute
 // outputs 0.  A new design with as many sections as the one before runs on
-// from the sections' histories; any other starts from rest.
+// from the sections' states; any other starts from rest.
 //
 // Execute: the twin writes the result's marker and returns false, the
-// histories untouched, when the input holds its marker; otherwise one step,
+// states untouched, when the input holds its marker; otherwise one step,
 // all in double, the output rounded once to T into the result cell, true.
-// Reset zeroes the histories and keeps the design.  Nothing is reported
+// A step that overflows from a finite input restarts the sections from rest
+// (SectionCascade.h).  Reset zeroes the states and keeps the design.  Nothing is reported
 // through the message callback; nothing allocates.
 #pragma once
 

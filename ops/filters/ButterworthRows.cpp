@@ -1,8 +1,5 @@
 #include "opcore/factory/Families.h"
-#include "ops/filters/BandPass.h"
-#include "ops/filters/BandStop.h"
-#include "ops/filters/HighPass.h"
-#include "ops/filters/LowPass.h"
+#include "ops/filters/ButterworthFamilies.h"
 
 namespace Tarvano::Operation {
 namespace {

@@ -1,20 +1,43 @@
-// A recursive filter run as a cascade of up to eight second-order
-// sections, each in Direct Form I:
-//   y[n] = b0 x[n] + b1 x[n-1] + b2 x[n-2] - a1 y[n-1] - a2 y[n-2]
-// where x is the section's input (the filter's input for the first section,
-// the output of the one before for the others) and y its output; the last
-// section's output is the filter's.  A first-order section has b2 = a2 = 0.
+// A recursive filter run as a cascade of up to eight sections, each a
+// trapezoidal state-variable filter written in increments.  A section's two
+// states are those of its two integrators, b (band-pass) and l (low-pass),
+// both at the level of the signal; per sample, with x the section's input
+// (the filter's input for the first section, the output of the one before
+// for the others) and the states before the update,
+//   y = d x + cb b + cl l                 the section's output
+//   u = x - l
+//   b = sign (b + (kc u - kb b))
+//   l = sign (l + (kc b + kl u))          (b before its update)
+// The sign is 1, or -1 for a section run mirrored, whose poles lie near
+// z = -1 (Bilinear.h): its states are those of its mirror image, whose
+// poles lie near z = 1, times (-1)^n.  A first-order section has kb = kc = cb = 0: b stays
+// 0.  The last section's output is the filter's.  Example: the low-pass of
+// order 1 at 1e-6 of the rate is one section with kl = 6.3e-6, d = 3.1e-6,
+// cl = 1 - 3.1e-6, kb = kc = cb = 0; fed 1 from rest, l climbs by 6.3e-6 of
+// the distance still to go each sample.
 //
-// The histories belong to the signals between the sections: the output
-// history of one section is the input history of the next.  A value the
-// cascade keeps (the input and every section's output) whose magnitude is
-// below the smallest normal double is taken as 0, so a filter whose input
-// falls silent comes to rest at exact zeros instead of decaying through
-// subnormal numbers, whose arithmetic is slow on most processors; the
-// floating-point mode is left alone.  A value that small differs from 0 by
-// less than 2.3e-308.
+// Why increments: poles close to z = 1 (corners far below the rate) make the
+// changes per sample small; a section holds them as small numbers of full
+// relative precision, where a direct form holds its poles in coefficients
+// near -2 and 1 and so loses their distance from 1 to rounding.  Rounding a
+// state each sample still moves it by the unit roundoff, and a section
+// forgets that only over its time constant; this is the error the design's
+// bound counts (ButterworthDesign.h).
 //
-// Load takes new sections and keeps the histories when their number is
+// Values below the smallest normal double (2.3e-308) are taken as 0: the
+// input and each section's output each sample, the states every 16th
+// sample.  So a filter whose input falls silent comes to rest at exact
+// zeros, a state lingering among the subnormal numbers, whose arithmetic is
+// slow on most processors, for 15 samples at most; the floating-point mode
+// is left alone.  At rest, with every state 0, a zero input gives 0 at once.
+//
+// A sample whose output is not finite from a finite input, while the states
+// held finite values (no infinite or NaN input since the last rest), has
+// overflowed: that output stands as computed and, if a state overflowed, all
+// sections start from rest, so the next finite inputs give finite outputs.
+// An infinite or NaN input stays in the states until Reset.
+//
+// Load takes new sections and keeps the states when their number is
 // unchanged (the filter runs on with new coefficients), else starts from
 // rest.  Everything lives in the object; nothing allocates.
 #pragma once
@@ -27,8 +50,9 @@
 namespace Tarvano::Operation {
 
 struct SecondOrderSection {
-  double b0, b1, b2;  // feed-forward
-  double a1, a2;      // feedback; a0 is 1
+  double kb, kc, kl;  // the states' update
+  double sign;        // 1, or -1 for a mirrored section
+  double d, cb, cl;   // the output
 };
 
 // The sections of one filter, in the order the signal runs through them.
@@ -48,35 +72,91 @@ class SectionCascade {
     m_Sections = sections;
   }
 
-  void Reset() { m_History.fill({}); }
+  void Reset() {
+    m_States.fill({});
+    m_nSinceSweep = 0;
+    m_bAtRest = true;
+    m_bHoldsNonFinite = false;
+  }
 
   // One sample through every section; with no sections the input itself.
   double Filter(double x) {
-    double signal = Kept(x);
-    Past* in = m_History.data();  // the history of section i's input; in[1] that of its output
-    for (std::size_t i = 0; i < m_Sections.count; ++i, ++in) {
-      const SecondOrderSection& s = m_Sections.items[i];
-      // The terms of the past first: they need not wait for the section before.
-      const double past = s.b1 * in->last + s.b2 * in->before - s.a1 * in[1].last - s.a2 * in[1].before;
-      const double y = past + s.b0 * signal;
-      *in = {signal, in->last};
-      signal = Kept(y);
+    if (m_bAtRest) {
+      if (x == 0) return 0;
+      m_bAtRest = false;
     }
-    *in = {signal, in->last};
+    double signal = Kept(x);
+    const SecondOrderSection* s = m_Sections.items.data();
+    State* state = m_States.data();
+    for (const SecondOrderSection* end = s + m_Sections.count; s != end; ++s, ++state) {
+      signal = s->sign > 0 ? Step<1>(*s, *state, signal) : Step<-1>(*s, *state, signal);
+    }
+    if (++m_nSinceSweep == kSweepEvery) Sweep();
+    if (!std::isfinite(signal)) NotFinite(x);
     return signal;
   }
 
  private:
-  struct Past {
-    double last = 0;    // the signal one sample ago
-    double before = 0;  // two samples ago
+  struct State {
+    double b = 0;
+    double l = 0;
   };
 
+  static constexpr unsigned kSweepEvery = 16;
   static constexpr double kSmallestNormal = std::numeric_limits<double>::min();
-  static double Kept(double v) { return std::fabs(v) < kSmallestNormal ? 0.0 : v; }
+
+  // A branch rather than a select keeps the comparison off the path of the
+  // value; it is taken only while a filter falls silent.
+  static double Kept(double v) {
+    if (std::fabs(v) < kSmallestNormal) [[unlikely]]
+      return 0.0;
+    return v;
+  }
+
+  // The section's output for the input x; its states updated.
+  template <int kSign>
+  static double Step(const SecondOrderSection& s, State& state, double x) {
+    const double b = state.b;
+    const double l = state.l;
+    // The states' terms first: they need not wait for the section before.
+    const double past = s.cb * b + s.cl * l;
+    const double u = x - l;
+    state.b = kSign * (b + (s.kc * u - s.kb * b));
+    state.l = kSign * (l + (s.kc * b + s.kl * u));
+    return Kept(past + s.d * x);
+  }
+
+  void Sweep() {
+    m_nSinceSweep = 0;
+    bool atRest = true;
+    for (std::size_t i = 0; i < m_Sections.count; ++i) {
+      State& state = m_States[i];
+      state.b = Kept(state.b);
+      state.l = Kept(state.l);
+      atRest = atRest && state.b == 0 && state.l == 0;
+    }
+    m_bAtRest = atRest;
+  }
+
+  void NotFinite(double x) {
+    if (!std::isfinite(x)) {
+      m_bHoldsNonFinite = true;
+      return;
+    }
+    if (m_bHoldsNonFinite) return;
+    for (std::size_t i = 0; i < m_Sections.count; ++i) {
+      if (!std::isfinite(m_States[i].b) || !std::isfinite(m_States[i].l)) {
+        Reset();
+        return;
+      }
+    }
+  }
 
   SectionList m_Sections;
-  std::array<Past, SectionList::kMaxSections + 1> m_History{};  // [0] the input, [i] the output of section i
+  std::array<State, SectionList::kMaxSections> m_States{};
+  unsigned m_nSinceSweep = 0;
+  bool m_bAtRest = true;           // every state is 0
+  bool m_bHoldsNonFinite = false;  // an infinite or NaN input has entered since the last rest
 };
 
 }  // namespace Tarvano::Operation

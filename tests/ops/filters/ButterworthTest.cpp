@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <vector>
 
 #include "TavOperation.h"
-#include "ops/filters/BandPass.h"
-#include "ops/filters/BandStop.h"
-#include "ops/filters/HighPass.h"
-#include "ops/filters/LowPass.h"
+#include "ops/filters/ButterworthDesign.h"
+#include "ops/filters/ButterworthFamilies.h"
 #include "tests/ops/filters/ButterworthReference.h"
 #include "tests/support/Letters.h"
 #include "tests/support/TypedOperation.h"
@@ -19,9 +18,11 @@
 namespace {
 
 using namespace Tarvano::Operation;
+using Tarvano::Testing::kLimitRoots;
 using Tarvano::Testing::kReferenceDesigns;
 using Tarvano::Testing::kReferenceRoots;
 using Tarvano::Testing::ReferenceDesign;
+using Tarvano::Testing::ReferenceRoot;
 using Tarvano::Testing::ReferenceRoots;
 using Tarvano::Testing::Signature;
 using Tarvano::Testing::TypedOperation;
@@ -345,7 +346,7 @@ TEST(Butterworth, LowPassStepResponseAndItsFloat32Rounding) {
     EXPECT_NEAR(d.Result(), e, 6e-10);
     EXPECT_EQ(f.Result(), static_cast<float>(d.Result()));
   }
-  // Float32 rounds only the written result; the histories stay double.
+  // Float32 rounds only the written result; the states stay double.
   const std::vector<float> x = AsFloats(TestSignal(50));
   const std::vector<double> outD = d.Outputs({x.begin(), x.end()});
   const std::vector<float> outF = f.Outputs(x);
@@ -420,9 +421,32 @@ TEST(Butterworth, RefusedDesignsReturnFalseAndOutputZero) {
   }
 }
 
+// Every order of every kind is accepted from 1e-7 of the rate to just below
+// half of it, bands from 1e-6 of the rate with a width of 1 % of their lower
+// edge.
+TEST(Butterworth, DesignsFromATenMillionthOfTheRateAreAccepted) {
+  const struct {
+    ButterworthKind kind;
+    double f1, f2;
+  } cases[] = {
+      {ButterworthKind::LowPass, 1e-7, 0},          {ButterworthKind::LowPass, 0.4999999, 0},
+      {ButterworthKind::HighPass, 1e-7, 0},         {ButterworthKind::HighPass, 0.4999999, 0},
+      {ButterworthKind::BandPass, 1e-6, 1.01e-6},   {ButterworthKind::BandStop, 1e-6, 1.01e-6},
+      {ButterworthKind::BandPass, 0.2, 0.202},      {ButterworthKind::BandStop, 0.2, 0.202},
+      {ButterworthKind::BandPass, 0.49, 0.4949},    {ButterworthKind::BandPass, 1e-6, 0.4999999},
+      {ButterworthKind::BandStop, 0.3, 0.303},      {ButterworthKind::BandStop, 1e-6, 0.3},
+  };
+  for (const auto& c : cases) {
+    for (unsigned order = 1; order <= 8; ++order) {
+      SCOPED_TRACE(testing::Message() << NameOf(c.kind) << " order " << order << ": " << c.f1 << " " << c.f2);
+      Filter<double> filter(c.kind, 1);
+      EXPECT_TRUE(filter.Design(order, {1, c.f1, c.f2}));
+    }
+  }
+}
+
 // Either side of the limit beyond which double precision cannot hold a
-// design (ButterworthDesign.h).  Accepted designs close to it of order 2 are
-// among the reference's long runs below.
+// design (ButterworthDesign.h).
 TEST(Butterworth, DesignsDoublePrecisionCannotHoldAreRefused) {
   const struct {
     ButterworthKind kind;
@@ -432,27 +456,123 @@ TEST(Butterworth, DesignsDoublePrecisionCannotHoldAreRefused) {
   } cases[] = {
       {ButterworthKind::LowPass, 1, 1, 2e-10, 0, true},
       {ButterworthKind::LowPass, 1, 1, 1.5e-10, 0, false},
-      {ButterworthKind::LowPass, 2, 1, 8e-6, 0, true},
-      {ButterworthKind::LowPass, 2, 1, 7e-6, 0, false},
-      {ButterworthKind::HighPass, 8, 1, 1.8e-5, 0, true},
-      {ButterworthKind::HighPass, 8, 1, 1.5e-5, 0, false},
-      {ButterworthKind::LowPass, 8, 1, 0.49998, 0, true},
-      {ButterworthKind::LowPass, 8, 1, 0.49999, 0, false},
+      {ButterworthKind::LowPass, 2, 1, 2.6e-10, 0, true},
+      {ButterworthKind::LowPass, 2, 1, 2.4e-10, 0, false},
+      {ButterworthKind::HighPass, 8, 1, 1.9e-9, 0, true},
+      {ButterworthKind::HighPass, 8, 1, 1.8e-9, 0, false},
+      {ButterworthKind::LowPass, 8, 1, 0.499999998, 0, true},
+      {ButterworthKind::LowPass, 8, 1, 0.4999999982, 0, false},
       {ButterworthKind::BandPass, 2, 100, 0.002, 49.998, true},
-      {ButterworthKind::BandPass, 2, 100, 0.001, 49.999, false},
-      {ButterworthKind::BandPass, 8, 1, 1e-4, 1.1e-4, true},
-      {ButterworthKind::BandPass, 8, 1, 1e-4, 1.09e-4, false},
-      {ButterworthKind::BandStop, 8, 1, 1e-4, 1.1e-4, true},
-      {ButterworthKind::BandStop, 8, 1, 1e-4, 1.09e-4, false},
+      {ButterworthKind::BandPass, 2, 1, 1e-4, 0.49999999974, true},
+      {ButterworthKind::BandPass, 2, 1, 1e-4, 0.49999999976, false},
+      {ButterworthKind::BandPass, 8, 1, 6.5e-7, 6.565e-7, true},
+      {ButterworthKind::BandPass, 8, 1, 6.4e-7, 6.464e-7, false},
+      {ButterworthKind::BandStop, 8, 1, 6.5e-7, 6.565e-7, true},
+      {ButterworthKind::BandStop, 8, 1, 6.4e-7, 6.464e-7, false},
       // Narrow bands away from 0 and half the rate keep their poles apart.
       {ButterworthKind::BandPass, 4, 1, 0.25, 0.2500001, true},
       {ButterworthKind::BandStop, 4, 1, 0.25, 0.2500001, true},
+      {ButterworthKind::BandPass, 4, 1, 0.25, 0.250000011, true},
+      {ButterworthKind::BandPass, 4, 1, 0.25, 0.250000009, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << NameOf(c.kind) << " order " << c.order << " at " << c.rate << ": " << c.f1
                                     << " " << c.f2);
     Filter<double> filter(c.kind, 1);
     EXPECT_EQ(filter.Design(c.order, {c.rate, c.f1, c.f2}), c.accepted);
+  }
+}
+
+// Designs are made at the rate 1 from the frequencies' ratios to the rate,
+// so every rate gives the same coefficients: bit for bit where the rate is a
+// power of two, to the rounding of the ratios elsewhere.
+TEST(Butterworth, EveryRateGivesTheSameDesign) {
+  const struct {
+    ButterworthKind kind;
+    unsigned order;
+    double f1, f2;  // ratios to the rate
+  } cases[] = {
+      {ButterworthKind::LowPass, 3, 0.1, 0},
+      {ButterworthKind::HighPass, 4, 1e-5, 0},
+      {ButterworthKind::BandPass, 2, 0.1, 0.2},
+      {ButterworthKind::BandStop, 5, 0.01, 0.03},
+  };
+  const double kPowersOfTwo[] = {std::ldexp(1.0, -997), std::ldexp(1.0, -500), 1024, std::ldexp(1.0, 1000)};
+  const double kPowersOfTen[] = {1e-300, 1e-160, 1e160, 1e300};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << NameOf(c.kind) << " order " << c.order);
+    const Design atOne = DesignOf<double>(c.kind, c.order, 1, c.f1, c.f2);
+    ASSERT_TRUE(atOne.ok);
+    for (const double rate : kPowersOfTwo) {
+      SCOPED_TRACE(rate);
+      const Design d = DesignOf<double>(c.kind, c.order, rate, c.f1 * rate, c.f2 * rate);
+      EXPECT_TRUE(d.ok);
+      EXPECT_EQ(d.b, atOne.b);
+      EXPECT_EQ(d.a, atOne.a);
+    }
+    for (const double rate : kPowersOfTen) {
+      SCOPED_TRACE(rate);
+      const Design d = DesignOf<double>(c.kind, c.order, rate, c.f1 * rate, c.f2 * rate);
+      EXPECT_TRUE(d.ok);
+      ExpectNear(d.b, atOne.b, 1e-14);
+      ExpectNear(d.a, atOne.a, 1e-14);
+    }
+  }
+  // The worked band-pass of order 2, edges 0.1 and 0.2 of the rate.
+  EXPECT_NEAR(DesignOf<double>(ButterworthKind::BandPass, 2, 1e-160, 1e-161, 2e-161).b[0], 0.06745527389, 1e-11);
+}
+
+// A finite input whose sample overflows a state leaves the filter at rest:
+// that sample's output is what the arithmetic gives (infinite or NaN), the
+// next ones are those of a filter from rest.  An input of 1e308 overflows
+// nothing.
+TEST(Butterworth, AFiniteInputThatOverflowsRestartsTheSections) {
+  const double kHuge = std::numeric_limits<double>::max();
+  const std::vector<double> after = TestSignal(40);
+  for (ButterworthKind kind : kKinds) {
+    SCOPED_TRACE(NameOf(kind));
+    Filter<double> fresh(kind, 0);
+    ASSERT_TRUE(fresh.Design(8, {100, 5, 10}));
+    const std::vector<double> fromRest = fresh.Outputs(after);
+
+    Filter<double> filter(kind, 0);
+    ASSERT_TRUE(filter.Design(8, {100, 5, 10}));
+    filter.Outputs(TestSignal(20));
+    // A full-scale tone at the band's (or the cut-off's) frequency.
+    bool overflowed = false;
+    for (std::size_t n = 0; n < 1000 && !overflowed; ++n) {
+      ASSERT_TRUE(filter.Run(kHuge * std::cos(2 * kPi * 0.07 * static_cast<double>(n))));
+      overflowed = !std::isfinite(filter.Result());
+    }
+    ASSERT_TRUE(overflowed);
+    EXPECT_EQ(filter.Outputs(after), fromRest);
+  }
+  for (ButterworthKind kind : {ButterworthKind::HighPass, ButterworthKind::BandStop}) {
+    SCOPED_TRACE(NameOf(kind));
+    Filter<double> filter(kind, 0);
+    ASSERT_TRUE(filter.Design(4, {1, 0.01, 0.02}));
+    filter.Outputs(TestSignal(20));
+    ASSERT_TRUE(filter.Run(1e308));
+    EXPECT_TRUE(std::isfinite(filter.Result()));
+    const std::vector<double> outputs = filter.Outputs(TestSignal(2000));
+    EXPECT_TRUE(std::all_of(outputs.begin(), outputs.end(), [](double y) { return std::isfinite(y); }));
+  }
+}
+
+// An input that is not finite stays in the states, as the no-value marker of
+// a plain filter does, until Reset.
+TEST(Butterworth, AnInputThatIsNotFiniteStaysUntilReset) {
+  for (const double bad : {kNaN, kInf, -kInf}) {
+    SCOPED_TRACE(bad);
+    Filter<double> filter(ButterworthKind::LowPass, 0);
+    ASSERT_TRUE(filter.Design(4, {100, 10}));
+    const std::vector<double> x = TestSignal(30);
+    const std::vector<double> fromRest = filter.Outputs(x);
+    ASSERT_TRUE(filter.Run(bad));
+    const std::vector<double> outputs = filter.Outputs(x);
+    EXPECT_TRUE(std::none_of(outputs.begin(), outputs.end(), [](double y) { return std::isfinite(y); }));
+    Reset(filter.Handle());
+    EXPECT_EQ(filter.Outputs(x), fromRest);
   }
 }
 
@@ -499,7 +619,7 @@ TEST(Butterworth, ResetRepeatsTheResponseAndInitializeKeepsTheHistories) {
   }
 }
 
-// A new design runs on from the histories when it has as many sections as
+// A new design runs on from the states when it has as many sections as
 // the one before, and starts from rest when it has not; a refused design
 // has no sections.
 TEST(Butterworth, ANewDesignOfAnotherSizeStartsFromRest) {
@@ -526,8 +646,7 @@ TEST(Butterworth, ANewDesignOfAnotherSizeStartsFromRest) {
 }
 
 // Once the input falls silent the filter comes to rest at exact zeros: no
-// output, and so no kept value, is ever a subnormal number.  A subnormal
-// input counts as 0.
+// output is ever a subnormal number.  A subnormal input counts as 0.
 TEST(Butterworth, SilenceComesToRestAtExactZeros) {
   for (ButterworthKind kind : kKinds) {
     SCOPED_TRACE(NameOf(kind));
@@ -545,17 +664,36 @@ TEST(Butterworth, SilenceComesToRestAtExactZeros) {
 
 // ---- Long runs against the designed transfer function. ----
 
+// 1 - root / z at z = e^jw (of the root's conjugate when asked), from its
+// anchor and offset, so that a root close to the unit circle loses nothing:
+// 1 - 1/z = 2 sin²(w/2) + j sin w, 1 + 1/z = 2 cos²(w/2) - j sin w.
+std::complex<double> FactorAt(const ReferenceRoot& root, bool conjugate, double w) {
+  const double s = std::sin(w / 2), c = std::cos(w / 2);
+  const std::complex<double> base = root.anchor > 0 ? std::complex<double>(2 * s * s, std::sin(w))
+                                                    : std::complex<double>(2 * c * c, -std::sin(w));
+  return base - (conjugate ? std::conj(root.offset) : root.offset) * std::polar(1.0, -w);
+}
+
 // H(e^jw) of a reference design.
 std::complex<double> ResponseOf(const ReferenceRoots& r, double w) {
-  const std::complex<double> delay = std::polar(1.0, -w);  // 1 / z
-  const auto factor = [&](std::complex<double> root) {
-    const std::complex<double> f = 1.0 - root * delay;
-    return root.imag() > 0 ? f * (1.0 - std::conj(root) * delay) : f;
+  const auto factor = [&](const ReferenceRoot& root) {
+    const std::complex<double> f = FactorAt(root, false, w);
+    return root.offset.imag() > 0 ? f * FactorAt(root, true, w) : f;
   };
   std::complex<double> h = r.gain;
-  for (const std::complex<double> zero : r.zeros) h *= factor(zero);
-  for (const std::complex<double> pole : r.poles) h /= factor(pole);
+  for (const ReferenceRoot& zero : r.zeros) h *= factor(zero);
+  for (const ReferenceRoot& pole : r.poles) h /= factor(pole);
   return h;
+}
+
+// 1 - |p| for the pole closest to the unit circle.
+double SmallestMargin(const ReferenceRoots& r) {
+  double smallest = 1;
+  for (const ReferenceRoot& p : r.poles) {
+    const double lost = -(2 * p.anchor * p.offset.real() + std::norm(p.offset));  // 1 - |p|²
+    smallest = std::min(smallest, lost / (1 + std::sqrt(1 - lost)));
+  }
+  return smallest;
 }
 
 // Tone frequencies per sample around the corners.
@@ -564,63 +702,187 @@ std::vector<double> ToneFrequencies(const ReferenceRoots& r) {
   return {r.frequency1, std::sqrt(r.frequency1 * r.frequency2), r.frequency2};
 }
 
-// Samples until the slowest pole has decayed by 1e-8.
-std::size_t SettlingSamples(const ReferenceRoots& r) {
-  double slowest = 0;
-  for (const std::complex<double> pole : r.poles) slowest = std::max(slowest, std::abs(pole));
-  return static_cast<std::size_t>(std::log(1e-8) / std::log(slowest)) + 1;
+// 20 time constants of the slowest pole, and at least a quarter period of
+// the lowest tone and 2000 samples after them.
+std::size_t TwentyTimeConstants(const ReferenceRoots& r) {
+  return static_cast<std::size_t>(20 / SmallestMargin(r)) +
+         std::max<std::size_t>(2000, static_cast<std::size_t>(0.25 / ToneFrequencies(r)[0]));
 }
 
-// The filter fed 0.25 + 0.25 (cos(w1 n + 1) + cos(w2 n + 2) + cos(w3 n + 3)),
-// bounded by 1, until its start has died away and then for at least a
-// quarter period of the lowest tone: the largest deviation from the
-// reference's steady state, whose peak gain is 1.  Each tone's phasor turns by one
-// complex multiplication a sample, written out in doubles to keep the
-// millions of samples quick in unoptimised builds.
-double LargestDeviation(const ReferenceRoots& r) {
+// The input 0.25 + 0.25 (cos(w1 n + 1) + cos(w2 n + 2) + cos(w3 n + 3)),
+// bounded by 1, from n = 0, and a design's response to it from rest:
+//   y[n] = Re sum over the tones c e^jwn of c (H(e^jw) e^jwn + sum over the
+//          poles of residue / (p - e^jw) p^n),
+// the poles' terms the start that dies away; a term is dropped once below
+// 1e-20.  Each phasor, e^jwn or p^n, turns by one complex multiplication a
+// sample, in long double so that it drifts by less than 1e-19 a sample,
+// written out over plain arrays to keep the millions of samples quick in
+// unoptimised builds; the constant is added as it is.
+class DesignedRun {
+ public:
+  explicit DesignedRun(const ReferenceRoots& r) {
+    const std::vector<double> frequencies = ToneFrequencies(r);
+    m_dAtZero = 0.25 * ResponseOf(r, 0).real();
+    AddTone(r, 0.25, 0);
+    for (std::size_t k = 0; k < frequencies.size(); ++k) {
+      AddTone(r, std::polar(0.25, k + 1.0), 2 * kPi * frequencies[k]);
+    }
+    m_nFirstTurning = 1;
+    for (std::size_t i = 0; i < r.poles.size(); ++i) {
+      const ReferenceRoot& p = r.poles[i];
+      // A pole above the real axis stands for its conjugate as well:
+      // Re(a p^n + b conj(p)^n) = Re((a + conj(b)) p^n).
+      std::complex<double> start = StartOf(p, r.residues[i], false);
+      if (p.offset.imag() > 0) start += std::conj(StartOf(p, std::conj(r.residues[i]), true));
+      m_Poles[m_nPoles++] = {p.anchor, p.offset.real(), p.offset.imag(), start.real(), start.imag()};
+    }
+  }
+
+  double Input() const { return static_cast<double>(m_dInput); }
+  long double Output() const { return m_dOutput; }
+
+  void Next() {
+    long double input = 0.25L, output = m_dAtZero;
+    for (Tone* t = m_Tones + m_nFirstTurning; t != m_Tones + m_nTones; ++t) {
+      const long double re = t->re, im = t->im;
+      input += t->amplitudeRe * re - t->amplitudeIm * im;
+      output += t->responseRe * re - t->responseIm * im;
+      t->re = re * t->turnRe - im * t->turnIm;
+      t->im = re * t->turnIm + im * t->turnRe;
+    }
+    for (Pole* p = m_Poles; p != m_Poles + m_nPoles; ++p) {
+      const long double re = p->re, im = p->im;
+      output += re;
+      p->re = p->anchor * re + re * p->offsetRe - im * p->offsetIm;
+      p->im = p->anchor * im + re * p->offsetIm + im * p->offsetRe;
+    }
+    m_dInput = input;
+    m_dOutput = output;
+    if (++m_nSample % 1024 == 0) DropTheDecayed();
+  }
+
+ private:
+  struct Tone {
+    long double re, im, turnRe, turnIm, amplitudeRe, amplitudeIm, responseRe, responseIm;
+    std::complex<double> amplitude;
+    double w;
+  };
+  struct Pole {
+    long double anchor, offsetRe, offsetIm, re, im;
+  };
+
+  void DropTheDecayed() {
+    for (std::size_t i = 0; i < m_nPoles;) {
+      if (std::fabs(m_Poles[i].re) + std::fabs(m_Poles[i].im) < 1e-20L) {
+        m_Poles[i] = m_Poles[--m_nPoles];
+      } else {
+        ++i;
+      }
+    }
+  }
+
+  void AddTone(const ReferenceRoots& r, std::complex<double> amplitude, double w) {
+    const std::complex<double> response = amplitude * ResponseOf(r, w);
+    m_Tones[m_nTones++] = {1, 0, std::cos(static_cast<long double>(w)), std::sin(static_cast<long double>(w)),
+                           amplitude.real(), amplitude.imag(), response.real(), response.imag(), amplitude, w};
+  }
+
+  // The start of the pole's term: the sum over the tones of
+  // c residue / (p - e^jw), p - e^jw = (anchor - e^jw) + offset.
+  std::complex<double> StartOf(const ReferenceRoot& p, std::complex<double> residue, bool conjugate) const {
+    const std::complex<double> offset = conjugate ? std::conj(p.offset) : p.offset;
+    std::complex<double> sum = 0;
+    for (std::size_t k = 0; k < m_nTones; ++k) {
+      const double w = m_Tones[k].w;
+      const double s = std::sin(w / 2), c = std::cos(w / 2);
+      const std::complex<double> fromAnchor = p.anchor > 0 ? std::complex<double>(2 * s * s, -std::sin(w))
+                                                           : std::complex<double>(-2 * c * c, -std::sin(w));
+      sum += m_Tones[k].amplitude * residue / (fromAnchor + offset);
+    }
+    return sum;
+  }
+
+  Tone m_Tones[4];  // the constant first, for the poles' starts
+  std::size_t m_nTones = 0;
+  std::size_t m_nFirstTurning = 0;
+  long double m_dAtZero = 0;
+  std::size_t m_nSample = 0;
+  Pole m_Poles[2 * kMaxButterworthOrder];
+  std::size_t m_nPoles = 0;
+  long double m_dInput = 0;
+  long double m_dOutput = 0;
+};
+
+// The largest deviation of a filter from the design's response over its
+// first `samples` samples from rest; the response's peak gain is 1.
+double LargestDeviation(const ReferenceRoots& r, std::size_t samples) {
   Filter<double> filter(r.kind, 0);
   EXPECT_TRUE(filter.Design(r.order, {1, r.frequency1, r.frequency2}));
-  const std::vector<double> frequencies = ToneFrequencies(r);
-  constexpr std::size_t kTones = 3;
-  double re[kTones], im[kTones], turnRe[kTones], turnIm[kTones], responseRe[kTones], responseIm[kTones];
-  for (std::size_t k = 0; k < kTones; ++k) {
-    const double w = 2 * kPi * frequencies[k];
-    const std::complex<double> response = 0.25 * ResponseOf(r, w);
-    re[k] = std::cos(k + 1.0), im[k] = std::sin(k + 1.0);
-    turnRe[k] = std::cos(w), turnIm[k] = std::sin(w);
-    responseRe[k] = response.real(), responseIm[k] = response.imag();
+  DesignedRun run(r);
+  long double largest = 0;
+  for (std::size_t n = 0; n < samples; ++n) {
+    run.Next();
+    filter.Run(run.Input());
+    const long double deviation = std::fabs(filter.Result() - run.Output());
+    if (!(deviation <= largest)) largest = deviation;  // a NaN sticks
   }
-  const double atZero = 0.25 * ResponseOf(r, 0).real();
-  const std::size_t settling = SettlingSamples(r);
-  const std::size_t length = settling + std::max<std::size_t>(2000, static_cast<std::size_t>(0.25 / frequencies[0]));
-  double largest = 0;
-  for (std::size_t n = 0; n < length; ++n) {
-    filter.Run(0.25 + 0.25 * (re[0] + re[1] + re[2]));
-    if (n >= settling) {
-      double expected = atZero;
-      for (std::size_t k = 0; k < kTones; ++k) expected += responseRe[k] * re[k] - responseIm[k] * im[k];
-      const double deviation = std::fabs(filter.Result() - expected);
-      if (!(deviation <= largest)) largest = deviation;  // a NaN sticks
-    }
-    for (std::size_t k = 0; k < kTones; ++k) {
-      const double turned = re[k] * turnRe[k] - im[k] * turnIm[k];
-      im[k] = re[k] * turnIm[k] + im[k] * turnRe[k];
-      re[k] = turned;
-    }
-  }
-  return largest;
+  return static_cast<double>(largest);
 }
 
-// Orders 1 to 8 of every kind at corner ratios from 1e-4 to 0.45, over runs of
-// up to about a million samples where the poles lie closest to the unit
-// circle.
-TEST(Butterworth, LongRunsFollowTheDesignedTransferFunction) {
-  for (const ReferenceRoots& r : kReferenceRoots) {
-    SCOPED_TRACE(testing::Message() << NameOf(r.kind) << " order " << r.order << ": " << r.frequency1 << " "
-                                    << r.frequency2);
-    EXPECT_LE(LargestDeviation(r), 1e-6);
-  }
+// What the design promises for rounding (ButterworthDesign.h).
+double RoundingBound(const ReferenceRoots& r) {
+  const auto design = DesignButterworth({r.kind, r.order, 1, r.frequency1, r.frequency2});
+  return design ? design->roundingBound : 0;
 }
+
+// Runs the design of `r` over its first `samples` samples and holds each to
+// 1e-6 and to the design's bound; the largest deviation.
+double ExpectHeld(const ReferenceRoots& r, std::size_t samples) {
+  SCOPED_TRACE(testing::Message() << NameOf(r.kind) << " order " << r.order << ": " << r.frequency1 << " "
+                                  << r.frequency2 << " over " << samples);
+  const double deviation = LargestDeviation(r, samples);
+  EXPECT_LE(deviation, 1e-6);
+  EXPECT_LE(deviation, RoundingBound(r));
+  return deviation;
+}
+
+// Orders 1 to 8 of every kind at corner ratios from 1e-4 to 0.45 over 20
+// time constants of the slowest pole, runs of up to about a million samples.
+TEST(Butterworth, LongRunsFollowTheDesignedTransferFunction) {
+  for (const ReferenceRoots& r : kReferenceRoots) ExpectHeld(r, TwentyTimeConstants(r));
+}
+
+// Designs at the limits, from 1e-7 of the rate: their slowest poles take
+// millions of samples, of which the suite runs the start; the full runs
+// below.
+TEST(Butterworth, RunsAtTheLimitsStartAsDesigned) {
+  for (const ReferenceRoots& r : kLimitRoots) ExpectHeld(r, 4096);
+}
+
+// The designs of `kind` at the limits over 20 time constants of their
+// slowest poles, with a line for each; the narrowest bands, 1 % wide at
+// 1e-6 of the rate, take up to 3.3e9 samples.
+void HoldAtTheLimits(ButterworthKind kind) {
+  double largest = 0, largestShare = 0;
+  for (const ReferenceRoots& r : kLimitRoots) {
+    if (r.kind != kind) continue;
+    const std::size_t samples = TwentyTimeConstants(r);
+    const double deviation = ExpectHeld(r, samples);
+    largest = std::max(largest, deviation);
+    largestShare = std::max(largestShare, deviation / RoundingBound(r));
+    std::printf("%-26s %u %-8g %-8g %10zu samples (%4.1f time constants)  deviation %.3g  of the bound %.3f\n",
+                NameOf(r.kind), r.order, r.frequency1, r.frequency2, samples,
+                static_cast<double>(samples) * SmallestMargin(r), deviation, deviation / RoundingBound(r));
+  }
+  std::printf("%s: largest deviation %.3g, largest share of the bound %.3f\n", NameOf(kind), largest, largestShare);
+}
+
+// Run by hand, in an optimised build (each minutes, the band filters hours):
+//   filters_tests --gtest_also_run_disabled_tests --gtest_filter='*AtTheLimitsOverTwentyTimeConstants*'
+TEST(Butterworth, DISABLED_HighPassAtTheLimitsOverTwentyTimeConstants) { HoldAtTheLimits(ButterworthKind::HighPass); }
+TEST(Butterworth, DISABLED_LowPassAtTheLimitsOverTwentyTimeConstants) { HoldAtTheLimits(ButterworthKind::LowPass); }
+TEST(Butterworth, DISABLED_BandPassAtTheLimitsOverTwentyTimeConstants) { HoldAtTheLimits(ButterworthKind::BandPass); }
+TEST(Butterworth, DISABLED_BandStopAtTheLimitsOverTwentyTimeConstants) { HoldAtTheLimits(ButterworthKind::BandStop); }
 
 // Low corners, whose poles crowd z = 1: a constant input settles at the gain
 // of zero frequency.
