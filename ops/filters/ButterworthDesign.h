@@ -70,7 +70,6 @@ namespace Tarvano::Operation {
 inline constexpr unsigned kMaxButterworthOrder = 8;
 inline constexpr std::size_t kMaxIirCoefficients = 2 * kMaxButterworthOrder + 1;
 static_assert(SectionList::kMaxSections == kMaxButterworthOrder, "a band filter of order 8 has 8 sections");
-static_assert(AnalogueSections::kMaxSections == SectionList::kMaxSections, "one section runs each analogue one");
 
 struct ButterworthRequest {
   ButterworthKind kind;

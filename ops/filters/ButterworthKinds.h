@@ -33,6 +33,8 @@
 #include <array>
 #include <cstddef>
 
+#include "ops/filters/Sections.h"
+
 namespace Tarvano::Operation {
 
 enum class ButterworthKind { HighPass, LowPass, BandPass, BandStop };
@@ -44,15 +46,7 @@ struct AnalogueSection {
   double hp, bp, lp;
 };
 
-// The sections of one design, in the order the signal runs through them.
-struct AnalogueSections {
-  static constexpr std::size_t kMaxSections = 8;
-
-  std::size_t count = 0;
-  std::array<AnalogueSection, kMaxSections> items{};
-
-  void Add(const AnalogueSection& s) { items[count++] = s; }
-};
+using AnalogueSections = Sections<AnalogueSection>;
 
 // The edges as ratios of the sampling rate, valid for their kind
 // (ButterworthDesign.h); f2 is unused by high-pass and low-pass.

@@ -47,6 +47,8 @@
 #include <cstddef>
 #include <limits>
 
+#include "ops/filters/Sections.h"
+
 namespace Tarvano::Operation {
 
 struct SecondOrderSection {
@@ -55,15 +57,7 @@ struct SecondOrderSection {
   double d, cb, cl;   // the output
 };
 
-// The sections of one filter, in the order the signal runs through them.
-struct SectionList {
-  static constexpr std::size_t kMaxSections = 8;
-
-  std::size_t count = 0;
-  std::array<SecondOrderSection, kMaxSections> items{};
-
-  void Add(const SecondOrderSection& s) { items[count++] = s; }
-};
+using SectionList = Sections<SecondOrderSection>;
 
 class SectionCascade {
  public:
