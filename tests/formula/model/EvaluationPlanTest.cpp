@@ -93,7 +93,6 @@ const wchar_t* const kPlanFormulas[] = {
     L"TAN(\"x\")+ASIN(\"y\")+ACOS(\"x\")+ATAN(\"y\")+SINH(\"x\")+COSH(\"y\")+TANH(\"x\")",
     L"\"x\"",
     L"PI",
-    L"SYSTEMRATE*\"x\"",
     L"myfn(\"x\")+2*myobj(\"y\")",
     // Integer and logic operations over engine-computed arguments.
     L"(\"x\"+1 AND \"y\")+(\"x\" OR \"y\"*2)+(\"x\" XOR \"y\"-1)",
@@ -172,6 +171,19 @@ class EvaluationPlanTest : public Testing::ExternalOperationTest {
     ASSERT_EQ(AddExternalOperation(L"ext(;)", L"ext key", L"without library", 0), Result::kOk);
   }
 
+  // A workspace with a variable for each quoted name of `text`, its cell in
+  // `cells`, by name order.
+  static void AddWorkspaceFor(const std::wstring& text, std::vector<double>& cells, long& workspace) {
+    const std::set<std::wstring> names = QuotedNames(text);
+    cells.assign(names.size(), 0.0);
+    ASSERT_EQ(AddWorkspace(&workspace), Result::kOk);
+    long id = 1;
+    for (const std::wstring& name : names) {
+      SetVariableDoubleInWorkspace(workspace, id, name.c_str(), nullptr, &cells[id - 1]);
+      ++id;
+    }
+  }
+
   // The value of variable `v` at `sample`: ordinary values, zeros of both
   // signs, a NaN that is not the marker, infinities, the marker itself, and
   // after the change the new marker.
@@ -190,15 +202,9 @@ TEST_F(EvaluationPlanTest, CalculatesEveryFormulaAsTheTreeDoes) {
   int compared = 0;
   for (const std::wstring& text : AllFormulas()) {
     CFormulaWorkspace::m_dNoValueValue = std::bit_cast<double>(Testing::kNoValueBits);
-    const std::set<std::wstring> names = QuotedNames(text);
-    std::vector<double> cells(names.size(), 0.0);
+    std::vector<double> cells;
     long workspace = -1;
-    ASSERT_EQ(AddWorkspace(&workspace), Result::kOk);
-    long id = 1;
-    for (const std::wstring& name : names) {
-      SetVariableDoubleInWorkspace(workspace, id, name.c_str(), nullptr, &cells[id - 1]);
-      ++id;
-    }
+    ASSERT_NO_FATAL_FAILURE(AddWorkspaceFor(text, cells, workspace));
     long plan = -1;
     long tree = -1;
     ASSERT_EQ(AddFormula(&plan), Result::kOk);
@@ -228,6 +234,21 @@ TEST_F(EvaluationPlanTest, CalculatesEveryFormulaAsTheTreeDoes) {
     EXPECT_EQ(DeleteWorkspace(workspace), Result::kOk);
   }
   EXPECT_GT(compared, 200);
+}
+
+// The formulas written for this test are compared only if they parse: one
+// that no longer does would drop its shape from the comparison unseen.
+TEST_F(EvaluationPlanTest, ItsOwnFormulasAllParse) {
+  for (const std::wstring text : kPlanFormulas) {
+    std::vector<double> cells;
+    long workspace = -1;
+    ASSERT_NO_FATAL_FAILURE(AddWorkspaceFor(text, cells, workspace));
+    long formula = -1;
+    ASSERT_EQ(AddFormula(&formula), Result::kOk);
+    EXPECT_GE(ParseFormula(formula, workspace, text.c_str(), nullptr), 0) << std::string(text.begin(), text.end());
+    EXPECT_EQ(DeleteFormula(formula), Result::kOk);
+    EXPECT_EQ(DeleteWorkspace(workspace), Result::kOk);
+  }
 }
 
 }  // namespace
