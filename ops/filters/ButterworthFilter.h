@@ -36,8 +36,8 @@
 // states untouched, when the input holds its marker; otherwise one step,
 // all in double, the output rounded once to T into the result cell, true.
 // A step that overflows from a finite input restarts the sections from rest
-// (SectionCascade.h).  Reset zeroes the states and keeps the design.  Nothing is reported
-// through the message callback; nothing allocates.
+// (SectionCascade.h).  Reset zeroes the states and keeps the design.
+// Nothing is reported through the message callback; nothing allocates.
 #pragma once
 
 #include <array>

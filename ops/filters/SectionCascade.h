@@ -10,8 +10,8 @@
 //   l = sign (l + (kc b + kl u))          (b before its update)
 // The sign is 1, or -1 for a section run mirrored, whose poles lie near
 // z = -1 (Bilinear.h): its states are those of its mirror image, whose
-// poles lie near z = 1, times (-1)^n.  A first-order section has kb = kc = cb = 0: b stays
-// 0.  The last section's output is the filter's.  Example: the low-pass of
+// poles lie near z = 1, times (-1)^n.  A first-order section has
+// kb = kc = cb = 0: b stays 0.  The last section's output is the filter's.  Example: the low-pass of
 // order 1 at 1e-6 of the rate is one section with kl = 6.3e-6, d = 3.1e-6,
 // cl = 1 - 3.1e-6, kb = kc = cb = 0; fed 1 from rest, l climbs by 6.3e-6 of
 // the distance still to go each sample.

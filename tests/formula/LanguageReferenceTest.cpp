@@ -614,7 +614,9 @@ TEST_F(LanguageReferenceTest, EveryParseAddsTheUnknownNamesItMeets) {
   const auto parseFormula = [](long ws, const wchar_t* text) {
     long formula = -1;
     EXPECT_EQ(AddFormula(&formula), Result::kOk);
-    return ParseFormula(formula, ws, text, nullptr);
+    const long parsed = ParseFormula(formula, ws, text, nullptr);
+    EXPECT_EQ(DeleteFormula(formula), Result::kOk);
+    return parsed;
   };
   const auto syntaxCheck = [](long ws, const wchar_t* text) { return ParseFormulaOfWorkspace(ws, text, nullptr); };
   const auto collecting = [](long ws, const wchar_t* text) {
@@ -705,6 +707,7 @@ TEST_F(LanguageReferenceTest, AddedNamesGetAValueThroughTheStatedProcedure) {
     ASSERT_EQ(ParseFormula(formula, host.workspace, text, nullptr), Result::kOk);
     ASSERT_EQ(CalculateFormula(formula, &value), Result::kOk);
     EXPECT_EQ(Describe(value), procedure.value);
+    EXPECT_EQ(DeleteFormula(formula), Result::kOk);
   }
 }
 

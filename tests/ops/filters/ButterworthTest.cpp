@@ -664,13 +664,18 @@ TEST(Butterworth, SilenceComesToRestAtExactZeros) {
 
 // ---- Long runs against the designed transfer function. ----
 
+// anchor - e^jw for an anchor of 1 or -1, without the cancellation near the
+// anchor: 1 - e^jw = 2 sin²(w/2) - j sin w, -1 - e^jw = -2 cos²(w/2) - j sin w.
+std::complex<double> AnchorLessPhasor(double anchor, double w) {
+  const double s = std::sin(w / 2), c = std::cos(w / 2);
+  return anchor > 0 ? std::complex<double>(2 * s * s, -std::sin(w)) : std::complex<double>(-2 * c * c, -std::sin(w));
+}
+
 // 1 - root / z at z = e^jw (of the root's conjugate when asked), from its
 // anchor and offset, so that a root close to the unit circle loses nothing:
-// 1 - 1/z = 2 sin²(w/2) + j sin w, 1 + 1/z = 2 cos²(w/2) - j sin w.
+// 1 - anchor / z = anchor conj(anchor - e^jw).
 std::complex<double> FactorAt(const ReferenceRoot& root, bool conjugate, double w) {
-  const double s = std::sin(w / 2), c = std::cos(w / 2);
-  const std::complex<double> base = root.anchor > 0 ? std::complex<double>(2 * s * s, std::sin(w))
-                                                    : std::complex<double>(2 * c * c, -std::sin(w));
+  const std::complex<double> base = root.anchor * std::conj(AnchorLessPhasor(root.anchor, w));
   return base - (conjugate ? std::conj(root.offset) : root.offset) * std::polar(1.0, -w);
 }
 
@@ -793,11 +798,7 @@ class DesignedRun {
     const std::complex<double> offset = conjugate ? std::conj(p.offset) : p.offset;
     std::complex<double> sum = 0;
     for (std::size_t k = 0; k < m_nTones; ++k) {
-      const double w = m_Tones[k].w;
-      const double s = std::sin(w / 2), c = std::cos(w / 2);
-      const std::complex<double> fromAnchor = p.anchor > 0 ? std::complex<double>(2 * s * s, -std::sin(w))
-                                                           : std::complex<double>(-2 * c * c, -std::sin(w));
-      sum += m_Tones[k].amplitude * residue / (fromAnchor + offset);
+      sum += m_Tones[k].amplitude * residue / (AnchorLessPhasor(p.anchor, m_Tones[k].w) + offset);
     }
     return sum;
   }
